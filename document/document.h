@@ -1,0 +1,59 @@
+// The document store: line records of the document, the contents list
+// derived from its numbered headings, and the lines of the open section.
+//
+// Every array is indexed from 1; index 0 exists and is never used.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A line record: exactly 80 CP866 bytes; shorter text is padded with blanks,
+// longer text is cut.
+constexpr int RecordLength = 80;
+using LineRecord = std::array<char, RecordLength>;
+using LineList = std::vector<LineRecord>;
+
+extern LineList DocLines;
+extern LineList TocLines;
+extern std::vector<int16_t> TocLineNo;
+extern LineList SectionLines;
+// Second copies of document lines 819 and 1,638, read by the section builder.
+extern LineRecord SideBuffer819;
+extern LineRecord SideBuffer1638;
+
+// Contents rows 1 to 10 are header rows; entries start at row 11.
+constexpr int16_t FirstContentsEntry = 11;
+
+LineRecord ToRecord(const std::string& text);
+// All 80 characters, trailing blanks included.
+std::string RecordText(const LineRecord& record);
+
+// A text file read whole, and the position of the next unread byte.
+struct TextFile {
+  std::string bytes;
+  std::size_t position = 0;
+};
+// Opens and reads path; false when it cannot be opened or read, or when it
+// is longer than maxSize bytes (tested before anything is read).
+bool OpenTextFile(const std::string& path, std::size_t maxSize, TextFile& file);
+// The end-of-file test: no byte left, or the next byte is Ctrl-Z.
+bool AtEndOfFile(const TextFile& file);
+// The next line by the line rules; false when asked at the end of the file.
+bool ReadTextLine(TextFile& file, std::string& line);
+
+// The value of the number at the start of text; false when it is an error.
+bool NumericValue(const std::string& text, double& value);
+bool IsPlainHeading(const std::string& text);
+// Offers one document line to the contents builder; false fails the load.
+bool ScanHeading(const std::string& lineText, int16_t lineNo);
+
+// Reads ProgramDir + fileName into the store and builds the contents; false
+// when the load failed (the store is then left empty).
+bool ReadDocument(const std::string& fileName);
+// The load with its failure path: on failure an error box, then the exit.
+void LoadDocument(LineList& lines, const std::string& fileName);
+
+void BuildSection(int16_t index, LineList& lines);

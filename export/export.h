@@ -1,0 +1,9 @@
+// Appending the open section to the export file.
+#pragma once
+
+#include <string>
+
+#include "document/document.h"
+
+// heading: the full 80-character document line that opens the section.
+void ExportSection(const std::string& heading, const LineList& sectionLines);

@@ -1,0 +1,29 @@
+// The device behind the console: the terminal in the program, a fake in the
+// tests, chosen at link time. Only the console services call these.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "screen/screen.h"
+
+// A key already waiting, without waiting, and the Shift keys held with it.
+bool DeviceTakeKey(PcKey& key, uint8_t& shiftState);
+// Presents the screen memory, then blocks until a key is waiting.
+// Throws ConsoleGone when the terminal goes away or a signal ends the program.
+void DeviceWaitKey();
+// Presents the screen, then waits up to the given time; true when a key
+// ended the wait (the key is consumed).
+bool DevicePause(int milliseconds);
+// The console scrolled a window of the screen memory (same arguments as
+// ScrollWindow, after the memory was changed): a hint for the output.
+void DeviceScrolled(uint8_t service, uint8_t count, uint8_t attr, uint8_t top, uint8_t left,
+                    uint8_t bottom, uint8_t right);
+void DeviceBell();
+uint64_t DeviceFreeMemory();
+[[noreturn]] void DeviceEnd(int status);
+[[noreturn]] void DeviceFail(const std::string& report);
+
+// Free memory as the system reports it: MemAvailable, bounded by the
+// process's own limits where they are lower.
+uint64_t SystemFreeMemory();

@@ -1,0 +1,111 @@
+// The PC text console kept in memory, and the program's own routines on it.
+//
+// Rows and columns are 1-based, row first. The screen memory holds 25 rows of
+// 80 cells; cell (r, c) starts at byte 160 (r - 1) + 2 (c - 1), character byte
+// (CP866) first, attribute byte second. An attribute has the foreground in
+// bits 0-3, the background in bits 4-6 and blink in bit 7. Routines that take
+// an attribute word use its low byte as the cell attribute.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int ScreenRows = 25;
+constexpr int ScreenColumns = 80;
+constexpr int ScreenBytes = 2 * ScreenRows * ScreenColumns;
+
+extern uint8_t ScreenMemory[ScreenBytes];
+
+// Byte offset of cell (row, column) in ScreenMemory.
+int CellOffset(int row, int column);
+
+// ---- Console services ----------------------------------------------------
+
+struct CursorState {
+  int16_t row;
+  int16_t column;
+  bool visible;
+  uint8_t startLine;  // shape: first and last scan line of the 8-line cell
+  uint8_t stopLine;
+};
+extern CursorState Cursor;
+
+void PlaceCursor(int16_t row, int16_t column);
+void GetCursor(int16_t& row, int16_t& column);
+void ShowCursor();
+void HideCursor();
+void SetCursorShape(uint8_t startLine, uint8_t stopLine);
+
+// The firmware's window scroll: service 06h moves lines up, 07h down, by
+// count lines (0 blanks the window); corners are counted from 0. Incoming
+// lines are blanks in attr; the cursor stays.
+void ScrollWindow(uint8_t service, uint8_t count, uint8_t attr, uint8_t top, uint8_t left,
+                  uint8_t bottom, uint8_t right);
+
+// Every cell becomes a blank in attribute 7.
+void ClearScreen();
+
+void SoundBell();
+
+// A key as the PC keyboard delivers it: a character code, or (character 0)
+// an extended key given by its scan code.
+struct PcKey {
+  uint8_t character;
+  uint8_t scanCode;
+};
+
+// Takes the next waiting key without waiting; false when none is waiting.
+// Also updates the Shift-state byte for that key.
+bool TakeKey(PcKey& key);
+// Returns once a key is waiting. The screen is presented before the wait.
+void WaitForKey();
+// The Shift-state byte at 0040:0017: bit 0 right Shift, bit 1 left Shift.
+uint8_t ShiftState();
+
+// Waits up to the given time; a key ends the wait early and is consumed.
+void PauseOrKey(int milliseconds);
+
+// Bytes of memory the system can still give the program.
+uint64_t FreeMemoryBytes();
+
+// The 16-byte inter-application communication area, kept from one run to
+// the next until the machine restarts.
+constexpr int CommAreaBytes = 16;
+void ReadCommArea(uint8_t bytes[CommAreaBytes]);
+void WriteCommArea(const uint8_t bytes[CommAreaBytes]);
+
+// Ends the program with the screen's final state left for the shell.
+[[noreturn]] void EndProgram(int status);
+// Ends the program on a failure nobody catches: terminal restored, one line
+// naming the failure on standard error, status 1.
+[[noreturn]] void FailProgram(const std::string& report);
+
+// Thrown out of a wait when the console is gone (terminal closed, or a
+// terminating signal): the program saves what it must and exits with status.
+struct ConsoleGone {
+  int status;
+};
+
+// ---- Screen rectangles ---------------------------------------------------
+
+// Buffer size for a rectangle of w x h cells: a 4-byte head, then the cells.
+int SaveRectSize(int16_t r1, int16_t c1, int16_t r2, int16_t c2);
+void SaveRect(int16_t r1, int16_t c1, int16_t r2, int16_t c2, std::string& buffer);
+void RestoreRect(int16_t r, int16_t c, const std::string& buffer);
+void PaintRect(int16_t r1, int16_t c1, int16_t r2, int16_t c2, int16_t attrWord);
+void ScrollRect(int16_t r1, int16_t c1, int16_t r2, int16_t c2, int16_t attr, int16_t function);
+
+// ---- Boxes and coloured text ----------------------------------------------
+
+void DrawBox(int16_t r1, int16_t c1, int16_t r2, int16_t c2, int16_t attrWord, int16_t style);
+void PutText(const std::string& text, int16_t attrWord);
+void PutMarkedText(const std::string& text, int16_t attrWord, int16_t markWord);
+
+// ---- Letter case and blanks ------------------------------------------------
+
+void ConvertCase(std::string& text, int16_t mode);
+
+// Trimming removes blanks (20h) only.
+std::string TrimLeadingBlanks(const std::string& text);
+std::string TrimTrailingBlanks(const std::string& text);
+std::string TrimBlanks(const std::string& text);

@@ -1,0 +1,2 @@
+// Placeholder until the terminal device lands.
+#include "screen/device.h"

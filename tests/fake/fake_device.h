@@ -1,0 +1,52 @@
+// The fake console device of the unit tests: scripted keys, a settable free
+// memory, and the screen memory open to inspection.
+//
+// A scripted key arrives during a later wait, one key per wait, as a person
+// types while the program waits; a key typed ahead is already waiting when
+// the program looks, and the readers discard it. When a wait finds the script
+// empty it throws FakeScriptEnded, so a test can run the program as far as
+// its keys go.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "screen/screen.h"
+
+struct FakeScriptEnded {};
+struct FakeProgramEnded {
+  int status;
+};
+struct FakeProgramFailed {
+  std::string report;
+};
+
+// Blank screen memory (zero bytes), cursor reset, script and counters empty.
+void FakeReset();
+
+PcKey CharKey(uint8_t character);
+PcKey ExtKey(uint8_t scanCode);
+
+// A key that arrives during the next wait that finds no key waiting.
+void FakeQueueKey(PcKey key, uint8_t shiftState = 0);
+// A key that is pressed during the next pause and ends it.
+void FakeQueuePauseKey(PcKey key);
+// A key that is already waiting now.
+void FakeTypeAhead(PcKey key);
+// Called at every wait for a key, before the key arrives.
+void FakeOnWait(std::function<void()> observer);
+
+void FakeSetFreeMemory(uint64_t bytes);
+
+int FakeBells();
+int FakeWaits();
+// The pauses so far and the time asked for by the last one.
+int FakePauses();
+int FakeLastPauseMilliseconds();
+
+// Cell access for assertions.
+uint8_t CharAt(int row, int column);
+uint8_t AttrAt(int row, int column);
+// The characters of row, columns from..to, as a byte string.
+std::string TextAt(int row, int from, int to);
