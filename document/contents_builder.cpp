@@ -1,0 +1,71 @@
+// The contents list, derived from the numbered headings of the document.
+#include <cmath>
+
+#include "document/document.h"
+#include "screen/screen.h"
+
+int16_t TocEntryCount = 0;
+
+namespace {
+
+// Fragments of ordinary text that begin with a number: clock times, dates,
+// list items, amounts. Each token ends with FFh.
+const std::string ExclusionList =
+    "1:\xFF" "11,\xFF" "5,\xFF" "9,\xFF" "6 and 7\xFF" "9 \xA8\xFF" "1)\xFF" "2)\xFF" "3)\xFF" "4)\xFF" "5)\xFF"
+    "6)\xFF" "7)\xFF" "8)\xFF" "03.00\xFF" "23.00\xFF" "100 \xFF" "50%\xFF" "05:30\xFF" "31/12\xFF"
+    "13 \xE1\xA5\xAD\xFF";
+
+constexpr char LatinCapitalY = 'Y';
+constexpr char CyrillicCapitalU = '\x93';
+
+// Fewer than four characters leave no fourth one to drop.
+constexpr std::size_t ShortestHeading = 4;
+
+// The number's first three characters, ". ", then the title: the fourth
+// character is always dropped, whatever it is.
+std::string Reformat(const std::string& heading) {
+  return heading.substr(0, 3) + ". " + TrimLeadingBlanks(heading.substr(4));
+}
+
+void AppendEntry(const std::string& row, int16_t lineNo) {
+  ++TocEntryCount;
+  const std::size_t size = static_cast<std::size_t>(TocEntryCount) + 1;
+  TocLines.resize(size);
+  TocLineNo.resize(size);
+  TocLines[static_cast<std::size_t>(TocEntryCount)] = ToRecord(row);
+  TocLineNo[static_cast<std::size_t>(TocEntryCount)] = lineNo;
+}
+
+}  // namespace
+
+bool IsPlainHeading(const std::string& text) {
+  std::string token;
+  for (const char byte : ExclusionList) {
+    if (byte != '\xFF') {
+      token.push_back(byte);
+      continue;
+    }
+    if (text.find(token) != std::string::npos) return false;
+    token.clear();
+  }
+  return true;
+}
+
+bool ScanHeading(const std::string& lineText, int16_t lineNo) {
+  std::string heading = TrimBlanks(lineText);
+  double value = 0;
+  if (!NumericValue(heading, value)) return false;
+  if (value <= 0) return true;
+  if (heading.back() == '.') heading.pop_back();
+  if (heading.find(' ') == std::string::npos || !IsPlainHeading(heading)) return true;
+
+  if (!NumericValue(heading, value)) return false;
+  const bool topLevel = value == std::floor(value);
+  if (topLevel) ConvertCase(heading, 1);
+  if (heading.size() < ShortestHeading) return false;
+  heading = Reformat(heading);
+  for (char& byte : heading)
+    if (byte == LatinCapitalY) byte = CyrillicCapitalU;
+  AppendEntry(topLevel ? heading : "   " + heading, lineNo);
+  return true;
+}

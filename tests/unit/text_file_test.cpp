@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "document/document.h"
+
+namespace {
+
+std::vector<std::string> AllLines(const std::string& bytes) {
+  TextFile file{bytes, 0};
+  std::vector<std::string> lines;
+  std::string line;
+  while (!AtEndOfFile(file)) {
+    EXPECT_TRUE(ReadTextLine(file, line));
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+struct LineCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+TEST(ReadTextLineTest, SplitsLinesByTheLineRules) {
+  const std::vector<LineCase> cases = {
+      {"empty file", "", {}},
+      {"CR LF ends lines", "one\r\ntwo\r\n", {"one", "two"}},
+      {"last line without end", "one\r\ntwo", {"one", "two"}},
+      {"lone CR ends a line", "one\rtwo\r", {"one", "two"}},
+      {"only one LF after CR is consumed", "one\r\n\ntwo\r\n", {"one", "\ntwo"}},
+      {"blank lines are lines", "\r\n\r\nx\r\n", {"", "", "x"}},
+      {"LF alone stays in the line", "one\ntwo\nthree", {"one\ntwo\nthree"}},
+      {"CR after a kept LF stays too", "a\n\rb\rc", {"a\n\rb", "c"}},
+      {"pairs of LF CR stay", "a\n\r\n\rb\r\n", {"a\n\r\n\rb"}},
+      {"NUL bytes are dropped", std::string("o\0n\0e\r\n\0\r\n", 10), {"one", ""}},
+      {"Ctrl-Z ends the file mid-line", "one\r\ntw\x1Ao\r\nthree\r\n", {"one", "tw"}},
+      {"Ctrl-Z right after a line end", "one\r\n\x1Atwo\r\n", {"one"}},
+      {"Ctrl-Z between CR and LF", "one\r\x1A\n", {"one"}},
+      {"leading blanks stay", "  x  \r\n", {"  x  "}},
+  };
+  for (const LineCase& c : cases) EXPECT_EQ(AllLines(c.bytes), c.lines) << c.name;
+}
+
+TEST(ReadTextLineTest, AskingPastTheEndFails) {
+  TextFile file{"only\r\n\x1A rest", 0};
+  std::string line;
+  ASSERT_TRUE(ReadTextLine(file, line));
+  EXPECT_TRUE(AtEndOfFile(file));
+  EXPECT_FALSE(ReadTextLine(file, line));
+}
+
+TEST(ReadTextLineTest, ALineHasNoLengthLimit) {
+  const std::string longLine(200000, 'x');
+  EXPECT_EQ(AllLines(longLine + "\r\n"), std::vector<std::string>{longLine});
+}
+
+class OpenTextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quorval-text-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = dir + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  std::string dir;
+};
+
+TEST_F(OpenTextFileTest, ReadsAFileUpToTheSizeLimitWhole) {
+  TextFile file;
+  ASSERT_TRUE(OpenTextFile(Write("fits", std::string(100, 'a')), 100, file));
+  EXPECT_EQ(file.bytes, std::string(100, 'a'));
+  EXPECT_EQ(file.position, 0u);
+}
+
+TEST_F(OpenTextFileTest, RefusesWhatCannotBeReadOrIsTooLong) {
+  TextFile file;
+  EXPECT_FALSE(OpenTextFile(Write("long", std::string(101, 'a')), 100, file));
+  EXPECT_TRUE(file.bytes.empty());
+  EXPECT_FALSE(OpenTextFile(dir + "/missing", 100, file));
+  EXPECT_FALSE(OpenTextFile(dir, 100, file));
+  // A FIFO must not hold the open until a writer comes.
+  ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(OpenTextFile(dir + "/fifo", 100, file));
+}
+
+}  // namespace
