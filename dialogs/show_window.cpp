@@ -43,10 +43,8 @@ MessageParts SplitMessage(const std::string& text) {
 
 int16_t Length(const std::string& text) { return static_cast<int16_t>(text.size()); }
 
-// A start column left of the screen would put the text outside it; such a
-// text starts at column 1 instead.
-void PutAt(int16_t row, int column, const std::string& text, int16_t attr) {
-  PlaceCursor(row, static_cast<int16_t>(column < 1 ? 1 : column));
+void PutAt(int row, int column, const std::string& text, int16_t attr) {
+  PlaceCursor(static_cast<int16_t>(row), static_cast<int16_t>(column));
   PutText(text, attr);
 }
 
