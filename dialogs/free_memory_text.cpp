@@ -26,5 +26,6 @@ std::string FreeMemoryText(uint64_t bytes) {
     if (mebibytes > LargestMiB) mebibytes = LargestMiB;
     return WithThousands(mebibytes) + "M Free";
   }
-  return WithThousands(bytes) + " Free";
+  // Fewer than five digits stand as they are.
+  return (bytes < 10000 ? std::to_string(bytes) : WithThousands(bytes)) + " Free";
 }

@@ -218,7 +218,8 @@ TEST_F(BrowseTest, UpOnTheFirstRowScrollsBackAndStopsAtTheStart) {
   BrowseWith(lines, SectionMode, Times(3, ExtKey(ScanUp)));
   EXPECT_EQ(pictures[1].row2, Numbered(2));
   EXPECT_EQ(pictures[1].row24, Numbered(24));
-  EXPECT_EQ(TextAt(3, 1, 10), Numbered(3));
+  EXPECT_EQ(pictures[2].row2, Numbered(1));
+  EXPECT_EQ(TextAt(3, 1, 10), Numbered(2));
   EXPECT_EQ(pictures[3].position.top, 1);
   EXPECT_EQ(pictures[3].cursorRow, 2);
 }

@@ -70,6 +70,7 @@ TEST_F(ShowWindowTest, FreeMemoryTextFitsThirteenColumnsAtAnySize) {
       {524288, "524,288 Free"},
       {999999, "999,999 Free"},
       {1000000, "1M Free"},
+      {uint64_t{4096} << 20, "4,096M Free"},
       {uint64_t{23552} << 20, "23,552M Free"},
       {~uint64_t{0}, "999,999M Free"},
   };
