@@ -16,6 +16,11 @@ extern const std::string CreditLine;
 
 // Start-up and the main loop; never returns.
 [[noreturn]] void RunViewer();
+// The main loop alone, on a loaded document; never returns.
+[[noreturn]] void RunMainLoop();
+// The frame title of a contents entry: its heading line, trimmed, in
+// capitals, cut to 68 characters and "..." when longer than 70.
+std::string SectionTitle(int16_t entry);
 // Reads the memo into SearchText.
 void ReadSearchMemo();
 // Stores SearchText in the memo.

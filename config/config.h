@@ -17,6 +17,14 @@ extern ColourSetRecord ColourSet;
 extern std::string ProgramDir;
 
 void ReadConfig();
+// The full path of the program's own file, links resolved; empty when the
+// system cannot tell.
 void GetProgramPath(std::string& buffer);
+// The directory prefix of a program path, ending in "/"; empty without a
+// directory, or inside the development environment.
+std::string ProgramDirFor(const std::string& programPath);
+// Takes the colours from the colour lines of a configuration file, when it
+// exists; the last valid line wins.
+void ReadColourFile(const std::string& path);
 // A file exists when it is a regular file after links are followed.
 bool FileExists(const std::string& path);

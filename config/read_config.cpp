@@ -1,0 +1,78 @@
+// The configuration file quorval.cfg in the program's directory. Its only
+// setting is the colour line "COLOR" blank, then four numbers separated by
+// commas; every other line is a comment.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "app/app.h"
+#include "config/config.h"
+#include "document/document.h"
+#include "screen/screen.h"
+
+namespace {
+
+const std::string ConfigName = "quorval.cfg";
+
+// The four fields of a colour line, or false when the line is none.
+bool SplitColourLine(const std::string& line, std::string fields[4]) {
+  if (line.find("COLOR") != 0 || line.size() < 6 || line[5] != ' ') return false;
+  const std::size_t c1 = line.find(',', 6);
+  if (c1 == std::string::npos) return false;
+  const std::size_t c2 = line.find(',', c1 + 1);
+  if (c2 == std::string::npos) return false;
+  const std::size_t c3 = line.find(',', c2 + 1);
+  if (c3 == std::string::npos) return false;
+  fields[0] = line.substr(5, c1 - 5);
+  fields[1] = line.substr(c1 + 1, c2 - c1 - 1);
+  fields[2] = line.substr(c2 + 1, c3 - c2 - 1);
+  fields[3] = line.substr(c3 + 1);
+  for (int i = 0; i < 4; ++i) fields[i] = TrimLeadingBlanks(fields[i]);
+  return true;
+}
+
+// A field's number rounded half to even; a bad number or one outside the
+// 16 bits of an attribute word stops the program.
+int16_t ColourValue(const std::string& field, const std::string& where) {
+  double value = 0;
+  if (!NumericValue(field, value)) FailProgram("bad number in the colour line " + where);
+  const double rounded = std::nearbyint(value);
+  if (!(rounded >= -32768 && rounded <= 32767)) {
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.10g", rounded);
+    FailProgram(std::string("colour value ") + shown + " outside -32768 to 32767 " + where);
+  }
+  return static_cast<int16_t>(rounded);
+}
+
+}  // namespace
+
+void ReadColourFile(const std::string& path) {
+  if (!FileExists(path)) return;
+  TextFile file;
+  errno = 0;
+  if (!OpenTextFile(path, std::numeric_limits<std::size_t>::max(), file))
+    FailProgram("cannot read " + path +
+                (errno != 0 ? std::string(": ") + std::strerror(errno) : ""));
+  std::string line;
+  for (int lineNo = 1; !AtEndOfFile(file) && ReadTextLine(file, line); ++lineNo) {
+    std::string fields[4];
+    if (!SplitColourLine(line, fields)) continue;
+    const std::string where = "in line " + std::to_string(lineNo) + " of " + path;
+    ColourSet.statusAttr = ColourValue(fields[0], where);
+    ColourSet.textAttr = ColourValue(fields[1], where);
+    ColourSet.markAttr = ColourValue(fields[2], where);
+    ColourSet.keyBarAttr = ColourValue(fields[3], where);
+  }
+}
+
+void ReadConfig() {
+  ReadSearchMemo();
+  std::string programPath;
+  GetProgramPath(programPath);
+  ProgramDir = ProgramDirFor(programPath);
+  ReadColourFile(ProgramDir + ConfigName);
+}

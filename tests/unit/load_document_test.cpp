@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app.h"
+#include "config/config.h"
+#include "document/document.h"
+#include "fake/fake_device.h"
+#include "scratch_directory.h"
+
+namespace {
+
+class LoadDocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FakeReset();
+    ProgramDir = directory.Prefix();
+  }
+  void TearDown() override { ProgramDir.clear(); }
+
+  ScratchDirectory directory;
+};
+
+TEST_F(LoadDocumentTest, FailedLoadShowsTheErrorBoxThenTheExitScreen) {
+  FakeQueueKey(CharKey(13));
+  std::string title, line1, line2;
+  FakeOnWait([&] {
+    title = TextAt(11, 38, 43);
+    line1 = TextAt(12, 31, 49);
+    line2 = TextAt(13, 37, 45);
+  });
+  int status = -1;
+  try {
+    LoadDocument(DocLines, "k73qv.txt");
+  } catch (const FakeProgramEnded& end) {
+    status = end.status;
+  }
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(title, " Load ");
+  EXPECT_EQ(line1, "Can't read the file");
+  EXPECT_EQ(line2, "k73qv.txt");
+  EXPECT_EQ(TextAt(1, 5, 41), TitleLine);
+  uint8_t memo[CommAreaBytes];
+  ReadCommArea(memo);
+  EXPECT_EQ(std::string(memo, memo + 2), "QK");
+}
+
+TEST_F(LoadDocumentTest, LoadedDocumentReturnsWithoutABox) {
+  directory.CopyIn(std::string(FIXTURE_DIR) + "/viewer/k73qv.txt", "k73qv.txt");
+  LoadDocument(DocLines, "k73qv.txt");
+  EXPECT_EQ(FakeWaits(), 0);
+  EXPECT_EQ(TocLines.size(), 39u);
+  EXPECT_EQ(RecordText(TocLines[31]).substr(0, 4), "3.0.");
+}
+
+}  // namespace

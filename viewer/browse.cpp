@@ -1,0 +1,321 @@
+// The text browser: a list of line records in the text area (rows 2 to 24),
+// a cursor over it, the percent figure in the title row, and the keys.
+//
+// Screen row r shows record top + r - 2; the record under the cursor, the
+// cursor index, is top + row - 2. The moves only change BrowseState and say
+// what has to be drawn; Draw does the drawing.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "config/config.h"
+#include "dialogs/dialogs.h"
+#include "screen/screen.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+constexpr int16_t FirstTextRow = 2;
+constexpr int16_t LastTextRow = 24;
+constexpr int16_t PageRows = 23;
+constexpr int16_t PageStep = 22;
+
+// ScrollRect function words: blank the text area, move it up or down a row.
+constexpr int16_t ClearTextArea = 0x0617;
+constexpr int16_t TextUpOneRow = 0x0601;
+constexpr int16_t TextDownOneRow = 0x0701;
+
+enum : CommandCode {
+  KeyBackspace = 8,
+  KeyEnter = 13,
+  KeyEsc = 27,
+  KeySpace = 32,
+  KeyF1 = 59,
+  KeyF10 = 68,
+  KeyHome = 71,
+  KeyUp = 72,
+  KeyPgUp = 73,
+  KeyLeft = 75,
+  KeyRight = 77,
+  KeyEnd = 79,
+  KeyDown = 80,
+  KeyPgDn = 81,
+  KeyIns = 82,
+  KeyCtrlEnd = 117,
+  KeyCtrlHome = 119,
+};
+
+// What a move leaves to be drawn: nothing, a full redraw (the window moved
+// by more than one record), the text area moved up or down by one row, or
+// the whole text area unmarked (a page move that found the end of the list).
+enum class Repaint { Nothing, Full, TextMovedUp, TextMovedDown, Unmark };
+
+// The values that live for one call of Browse.
+struct View {
+  LineList& lines;
+  int16_t mode;
+  int16_t count;
+  int16_t rowsUsed;
+};
+
+int16_t CursorIndex() { return static_cast<int16_t>(BrowseState.top + BrowseState.row - 2); }
+
+// A list shorter than its count (an empty one is counted as one record)
+// shows blank records rather than reading past its end.
+const LineRecord& RecordAt(const View& view, int index) {
+  static const LineRecord blankRecord = ToRecord("");
+  if (index < 1 || static_cast<std::size_t>(index) >= view.lines.size()) return blankRecord;
+  return view.lines[static_cast<std::size_t>(index)];
+}
+
+void WriteRecord(const View& view, int index, int16_t row) {
+  PlaceCursor(row, 1);
+  PutMarkedText(RecordText(RecordAt(view, index)), ColourSet.textAttr, ColourSet.markAttr);
+}
+
+void FullRedraw(const View& view) {
+  ScrollRect(FirstTextRow, 1, LastTextRow, ScreenColumns, ColourSet.textAttr, ClearTextArea);
+  int16_t row = FirstTextRow;
+  for (int index = BrowseState.top; index <= BrowseState.bottom; ++index)
+    WriteRecord(view, index, row++);
+}
+
+void Draw(const View& view, Repaint repaint) {
+  switch (repaint) {
+    case Repaint::Nothing:
+      break;
+    case Repaint::Full:
+      FullRedraw(view);
+      break;
+    case Repaint::TextMovedUp:
+      ScrollRect(FirstTextRow, 1, LastTextRow, ScreenColumns, ColourSet.textAttr, TextUpOneRow);
+      WriteRecord(view, BrowseState.bottom, LastTextRow);
+      break;
+    case Repaint::TextMovedDown:
+      ScrollRect(FirstTextRow, 1, LastTextRow, ScreenColumns, ColourSet.textAttr, TextDownOneRow);
+      WriteRecord(view, BrowseState.top, FirstTextRow);
+      break;
+    case Repaint::Unmark:
+      PaintRect(FirstTextRow, 1, LastTextRow, ScreenColumns, ColourSet.textAttr);
+      break;
+  }
+}
+
+// Sub-entries open, and of the top-level entries only 3.0 and 5.0; header
+// rows never do.
+bool IsSelectable(const View& view) {
+  const int index = CursorIndex();
+  if (index < FirstContentsEntry) return false;
+  const std::string start = RecordText(RecordAt(view, index)).substr(0, 3);
+  return start == "   " || start == "3.0" || start == "5.0";
+}
+
+// Clears the marking of the neighbour rows and marks the cursor row when it
+// may be opened.
+bool MarkCursorRow(const View& view) {
+  if (BrowseState.row > FirstTextRow)
+    PaintRect(static_cast<int16_t>(BrowseState.row - 1), 1,
+              static_cast<int16_t>(BrowseState.row - 1), ScreenColumns, ColourSet.textAttr);
+  if (BrowseState.row < LastTextRow)
+    PaintRect(static_cast<int16_t>(BrowseState.row + 1), 1,
+              static_cast<int16_t>(BrowseState.row + 1), ScreenColumns, ColourSet.textAttr);
+  if (!IsSelectable(view)) return false;
+  PaintRect(BrowseState.row, 1, BrowseState.row, ScreenColumns, ColourSet.markAttr);
+  return true;
+}
+
+// In extended precision and rounded half to even, as the figure has always
+// been computed: record 59 of 200 shows 29, not the 30 of double precision.
+void ShowPercent(const View& view) {
+  const long double share =
+      static_cast<long double>(CursorIndex()) / static_cast<long double>(view.count) * 100.0L;
+  char figure[8];
+  std::snprintf(figure, sizeof figure, "%3d", static_cast<int>(std::nearbyint(share)));
+  PlaceCursor(1, 76);
+  PutText(figure, ColourSet.statusAttr);
+}
+
+Repaint OneRecordDown(const View& view) {
+  if (BrowseState.row <= view.rowsUsed) {
+    ++BrowseState.row;
+    return Repaint::Nothing;
+  }
+  if (BrowseState.top < view.count - PageStep) {
+    ++BrowseState.top;
+    ++BrowseState.bottom;
+    return Repaint::TextMovedUp;
+  }
+  return Repaint::Nothing;
+}
+
+Repaint OneRecordUp() {
+  if (BrowseState.row > FirstTextRow) {
+    --BrowseState.row;
+    return Repaint::Nothing;
+  }
+  if (BrowseState.top > 1) {
+    --BrowseState.top;
+    --BrowseState.bottom;
+    return Repaint::TextMovedDown;
+  }
+  return Repaint::Nothing;
+}
+
+void ShowLastPage(const View& view) {
+  BrowseState.top = static_cast<int16_t>(view.count - PageStep);
+  BrowseState.bottom = view.count;
+  BrowseState.row = LastTextRow;
+}
+
+void ShowFirstPage() {
+  BrowseState.top = 1;
+  BrowseState.bottom = PageRows;
+  BrowseState.row = FirstTextRow;
+}
+
+Repaint ToTheEnd(const View& view) {
+  if (BrowseState.bottom < view.count) {
+    ShowLastPage(view);
+    return Repaint::Full;
+  }
+  BrowseState.row = static_cast<int16_t>(view.rowsUsed + 1);
+  return Repaint::Unmark;
+}
+
+// By 22 records, so that the old last record becomes the new first one.
+Repaint PageDown(const View& view) {
+  if (BrowseState.bottom < view.count - PageStep) {
+    BrowseState.top = static_cast<int16_t>(BrowseState.top + PageStep);
+    BrowseState.bottom = static_cast<int16_t>(BrowseState.bottom + PageStep);
+    BrowseState.row = LastTextRow;
+    return Repaint::Full;
+  }
+  return ToTheEnd(view);
+}
+
+Repaint ToTheStart() {
+  if (BrowseState.top > 1) {
+    ShowFirstPage();
+    return Repaint::Full;
+  }
+  BrowseState.row = FirstTextRow;
+  return Repaint::Unmark;
+}
+
+Repaint PageUp() {
+  if (BrowseState.top > PageStep) {
+    BrowseState.top = static_cast<int16_t>(BrowseState.top - PageStep);
+    BrowseState.bottom = static_cast<int16_t>(BrowseState.bottom - PageStep);
+    BrowseState.row = FirstTextRow;
+    return Repaint::Full;
+  }
+  return ToTheStart();
+}
+
+// A record of a section that starts with the colour switch loses it, and
+// the text moves one place left; the screen shows it when the record is
+// next written.
+void StripLeadingSwitch(const View& view) {
+  const int index = CursorIndex();
+  if (index < 1 || static_cast<std::size_t>(index) >= view.lines.size()) return;
+  LineRecord& record = view.lines[static_cast<std::size_t>(index)];
+  if (record[0] != '\xFF') return;
+  std::copy(record.begin() + 1, record.end(), record.begin());
+  record[RecordLength - 1] = ' ';
+}
+
+void StartAfresh(int16_t mode) {
+  BrowseState.top = 1;
+  BrowseState.bottom = PageRows;
+  BrowseState.row =
+      mode == ContentsMode ? static_cast<int16_t>(FirstContentsEntry + 1) : FirstTextRow;
+  BrowseState.col = 1;
+}
+
+void ShowCursorAt(int16_t row, int16_t col) {
+  PlaceCursor(row, col);
+  SetCursorShape(6, 7);
+  ShowCursor();
+}
+
+}  // namespace
+
+void Browse(LineList& lines, int16_t mode, int16_t& selection, CommandCode& command) {
+  const int upperIndex = static_cast<int>(lines.size()) - 1;
+  View view{lines, mode, static_cast<int16_t>(upperIndex < 1 ? 1 : upperIndex), 0};
+  if (BrowseState.top == 0) StartAfresh(mode);
+  if (view.count < BrowseState.bottom) {
+    BrowseState.bottom = view.count;
+    view.rowsUsed = view.count;
+  } else {
+    view.rowsUsed = std::min(view.count, PageRows);
+  }
+  DrawKeyBar(mode);
+  FullRedraw(view);
+
+  for (;;) {
+    const bool selectable = mode == ContentsMode && MarkCursorRow(view);
+    ShowPercent(view);
+    ShowCursorAt(BrowseState.row, BrowseState.col);
+    CommandCode key = 0;
+    WaitCommand(key);
+    HideCursor();
+
+    switch (key) {
+      case KeyRight:
+        if (BrowseState.col < ScreenColumns) ++BrowseState.col;
+        break;
+      case KeyLeft:
+        if (BrowseState.col > 1) --BrowseState.col;
+        break;
+      case KeyDown:
+        Draw(view, OneRecordDown(view));
+        break;
+      case KeyUp:
+        Draw(view, OneRecordUp());
+        break;
+      case KeyPgDn:
+        Draw(view, PageDown(view));
+        break;
+      case KeyPgUp:
+        Draw(view, PageUp());
+        break;
+      case KeyEnd:
+      case KeyCtrlEnd:
+        Draw(view, ToTheEnd(view));
+        break;
+      case KeyHome:
+      case KeyCtrlHome:
+        Draw(view, ToTheStart());
+        break;
+      case KeyEnter:
+      case KeyIns:
+      case KeySpace:
+        if (mode == ContentsMode) {
+          if (!selectable) break;
+          selection = CursorIndex();
+          command = key;
+          return;
+        }
+        StripLeadingSwitch(view);
+        Draw(view, OneRecordDown(view));
+        break;
+      case KeyF1:
+        ShowHelp(mode);
+        break;
+      case KeyEsc:
+      case KeyF10:
+        command = key;
+        return;
+      case KeyBackspace:
+        if (mode == SectionMode) {
+          command = KeyEsc;
+          return;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
