@@ -21,6 +21,7 @@ int bells = 0;
 int waits = 0;
 int pauses = 0;
 int lastPause = 0;
+int scrollHints = 0;
 
 }  // namespace
 
@@ -31,7 +32,7 @@ void FakeReset() {
   waiting.clear();
   waitObserver = nullptr;
   freeMemory = 524288;
-  bells = waits = pauses = lastPause = 0;
+  bells = waits = pauses = lastPause = scrollHints = 0;
   PcKey drained;
   while (TakeKey(drained)) {
   }
@@ -50,6 +51,7 @@ int FakeBells() { return bells; }
 int FakeWaits() { return waits; }
 int FakePauses() { return pauses; }
 int FakeLastPauseMilliseconds() { return lastPause; }
+int FakeScrollHints() { return scrollHints; }
 
 uint8_t CharAt(int row, int column) { return ScreenMemory[CellOffset(row, column)]; }
 uint8_t AttrAt(int row, int column) { return ScreenMemory[CellOffset(row, column) + 1]; }
@@ -85,7 +87,7 @@ bool DevicePause(int milliseconds) {
   return true;
 }
 
-void DeviceScrolled(uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) {}
+void DeviceScrolled(uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) { ++scrollHints; }
 void DeviceBell() { ++bells; }
 uint64_t DeviceFreeMemory() { return freeMemory; }
 void DeviceEnd(int status) { throw FakeProgramEnded{status}; }

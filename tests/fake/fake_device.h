@@ -44,6 +44,8 @@ int FakeWaits();
 // The pauses so far and the time asked for by the last one.
 int FakePauses();
 int FakeLastPauseMilliseconds();
+// The scroll hints the console gave the device so far.
+int FakeScrollHints();
 
 // Cell access for assertions.
 uint8_t CharAt(int row, int column);
