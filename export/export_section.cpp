@@ -1,0 +1,91 @@
+// F5 in a section: appends the section, behind the document's title block and
+// between "[...]" markers, to the export file in the program's directory.
+// Lines are CP866 as stored, each ended by CR LF. Every failure ends in one
+// error box; lines already written stay in the file.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "config/config.h"
+#include "dialogs/dialogs.h"
+#include "export/export.h"
+#include "screen/screen.h"
+
+namespace {
+
+const std::string ExportFileName = "quorval.txt";
+constexpr int TitleBlockLines = 6;
+
+// The heading in capitals, with Cyrillic Н written as Latin H and Latin Y as
+// Cyrillic У.
+std::string ConvertedHeading(const std::string& heading) {
+  std::string text = heading;
+  ConvertCase(text, 1);
+  text = TrimBlanks(text);
+  for (char& c : text) {
+    if (c == '\x8D')
+      c = 'H';
+    else if (c == 'Y')
+      c = '\x93';
+  }
+  return text;
+}
+
+// A short write is carried on; only a real error (a full disk) fails.
+bool WriteLine(int file, const std::string& text) {
+  const std::string line = text + "\r\n";
+  std::size_t done = 0;
+  while (done < line.size()) {
+    const ssize_t written = write(file, line.data() + done, line.size() - done);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool WriteRecord(int file, const LineRecord& record) {
+  return WriteLine(file, TrimTrailingBlanks(RecordText(record)));
+}
+
+bool WriteBlock(int file, const std::string& heading, const LineList& sectionLines) {
+  if (!WriteLine(file, "")) return false;
+  for (std::size_t k = 1; k <= TitleBlockLines; ++k)
+    if (!WriteRecord(file, DocLines[k])) return false;
+  if (!WriteLine(file, "") || !WriteLine(file, "[...]") || !WriteLine(file, "") ||
+      !WriteLine(file, ConvertedHeading(heading)))
+    return false;
+  for (std::size_t k = 1; k < sectionLines.size(); ++k)
+    if (!WriteRecord(file, sectionLines[k])) return false;
+  return WriteLine(file, "") && WriteLine(file, "[...]") && WriteLine(file, "");
+}
+
+// Opens, writes and closes the export file; false on any failure, with the
+// file closed.
+bool AppendBlock(const std::string& heading, const LineList& sectionLines) {
+  if (DocLines.size() <= TitleBlockLines) return false;
+  const std::string path = ProgramDir + ExportFileName;
+  const int file = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
+  if (file < 0) return false;
+  const bool written = WriteBlock(file, heading, sectionLines);
+  // Some file systems report a failed write only at close; close exactly once,
+  // since the descriptor is gone after close whatever it returns.
+  const bool closed = close(file) == 0;
+  return written && closed;
+}
+
+}  // namespace
+
+void ExportSection(const std::string& heading, const LineList& sectionLines) {
+  std::string saved(static_cast<std::size_t>(SaveRectSize(6, 24, 17, 58)), ' ');
+  SaveRect(6, 24, 17, 58, saved);
+  ShowWindow("Copy\xFFWriting the file\xFF" + ExportFileName, InfoBox);
+  if (AppendBlock(heading, sectionLines))
+    PauseOrKey(1000);
+  else
+    ShowWindow("Copy\xFF" "Can't writing the file\xFF" + ExportFileName, ErrorBox);
+  RestoreRect(6, 24, saved);
+}

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+#include "config/config.h"
+#include "dialogs/dialogs.h"
+#include "document/document.h"
+#include "export/export.h"
+#include "fake/fake_device.h"
+#include "screen/screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+LineRecord Record(const std::string& text) {
+  LineRecord record;
+  record.fill(' ');
+  for (std::size_t i = 0; i < text.size() && i < record.size(); ++i) record[i] = text[i];
+  return record;
+}
+
+std::vector<std::string> SplitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(bytes.substr(start, end - start));
+  return lines;
+}
+
+// section20-source.txt: document lines 1 to 6, the heading, then the 20
+// lines of the section.
+constexpr int HeadingLine = 7;
+
+class ExportSectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FakeReset();
+    std::string pattern = (fs::temp_directory_path() / "quorval-export-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory = pattern;
+    ProgramDir = directory.string() + "/";
+    exportFile = directory / "quorval.txt";
+
+    const std::vector<std::string> source = SplitLines(ReadBytes(FIXTURE_DIR "/export/section20-source.txt"));
+    ASSERT_EQ(source.size(), 27u);
+    DocLines = LineList(1);
+    for (const std::string& line : source) DocLines.push_back(Record(line));
+    heading = RecordText(DocLines[HeadingLine]);
+    SectionLines = LineList(DocLines.begin() + HeadingLine, DocLines.end());
+    SectionLines[0] = Record("");
+    expectedBlock = ReadBytes(FIXTURE_DIR "/export/section20-expected.txt");
+
+    for (int i = 0; i < ScreenBytes; ++i) ScreenMemory[i] = static_cast<uint8_t>(i * 7);
+    std::memcpy(screenBefore, ScreenMemory, ScreenBytes);
+  }
+  void TearDown() override {
+    ProgramDir.clear();
+    fs::remove_all(directory);
+  }
+
+  bool ScreenAsBefore() const { return std::memcmp(screenBefore, ScreenMemory, ScreenBytes) == 0; }
+
+  fs::path directory;
+  fs::path exportFile;
+  std::string heading;
+  std::string expectedBlock;
+  uint8_t screenBefore[ScreenBytes];
+};
+
+TEST_F(ExportSectionTest, A20LineSectionAppendsTheBlockByteForByte) {
+  ExportSection(heading, SectionLines);
+  EXPECT_EQ(ReadBytes(exportFile), expectedBlock);
+  EXPECT_EQ(SplitLines(ReadBytes(exportFile)).size(), 34u);
+}
+
+TEST_F(ExportSectionTest, PausesOneSecondAndRestoresTheScreen) {
+  ExportSection(heading, SectionLines);
+  EXPECT_EQ(FakePauses(), 1);
+  EXPECT_EQ(FakeLastPauseMilliseconds(), 1000);
+  EXPECT_EQ(FakeWaits(), 0);
+  EXPECT_TRUE(ScreenAsBefore());
+}
+
+TEST_F(ExportSectionTest, AKeyDuringThePauseEndsItAndIsNotLeftForTheBrowser) {
+  FakeQueuePauseKey(CharKey(27));
+  FakeQueueKey(CharKey(13));
+  ExportSection(heading, SectionLines);
+  CommandCode code = 0;
+  WaitCommand(code);
+  EXPECT_EQ(code, 13);
+  EXPECT_EQ(ReadBytes(exportFile), expectedBlock);
+}
+
+TEST_F(ExportSectionTest, ExportingTwiceAppendsTwoIdenticalBlocks) {
+  ExportSection(heading, SectionLines);
+  ExportSection(heading, SectionLines);
+  EXPECT_EQ(ReadBytes(exportFile), expectedBlock + expectedBlock);
+}
+
+TEST_F(ExportSectionTest, AnExistingFileIsExtendedAtItsEnd) {
+  std::ofstream(exportFile, std::ios::binary) << "earlier\r\n";
+  ExportSection(heading, SectionLines);
+  EXPECT_EQ(ReadBytes(exportFile), "earlier\r\n" + expectedBlock);
+}
+
+TEST_F(ExportSectionTest, EveryFailureShowsTheErrorBoxLeavesWhatWasThereAndRestoresTheScreen) {
+  struct Failure {
+    const char* name;
+    std::function<void()> arrange;
+    std::function<void()> expectLeft;
+  };
+  const fs::path file = exportFile;
+  const std::vector<Failure> failures = {
+      {"a directory where the file should be", [&] { fs::create_directory(file); },
+       [&] { EXPECT_TRUE(fs::is_directory(file)); EXPECT_TRUE(fs::is_empty(file)); }},
+      {"the file a link to a full disk", [&] { fs::create_symlink("/dev/full", file); },
+       [&] { EXPECT_TRUE(fs::is_symlink(file)); EXPECT_EQ(fs::read_symlink(file), "/dev/full"); }},
+      {"a program directory that does not exist", [&] { ProgramDir = (directory / "gone").string() + "/"; },
+       [&] { EXPECT_FALSE(fs::exists(directory / "gone")); }},
+      {"a document of fewer than six lines", [&] { DocLines.resize(6); },
+       [&] { EXPECT_FALSE(fs::exists(file)); }},
+  };
+  const LineList document = DocLines;
+  for (const Failure& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    FakeReset();
+    std::memcpy(ScreenMemory, screenBefore, ScreenBytes);
+    fs::remove_all(file);
+    ProgramDir = directory.string() + "/";
+    DocLines = document;
+    failure.arrange();
+
+    std::string infoLine, errorLine, errorFile;
+    FakeOnWait([&] {
+      infoLine = TextAt(8, 33, 48);
+      errorLine = TextAt(12, 29, 50);
+      errorFile = TextAt(13, 36, 46);
+    });
+    FakeQueueKey(CharKey(13));
+    ExportSection(heading, SectionLines);
+
+    EXPECT_EQ(FakeWaits(), 1);
+    EXPECT_EQ(infoLine, "Writing the file");
+    EXPECT_EQ(errorLine, "Can't writing the file");
+    EXPECT_EQ(errorFile, "quorval.txt");
+    EXPECT_EQ(FakePauses(), 0);
+    EXPECT_TRUE(ScreenAsBefore());
+    failure.expectLeft();
+  }
+  DocLines = document;
+}
+
+TEST_F(ExportSectionTest, AfterAFailedExportTheNextOneWritesNormally) {
+  fs::create_directory(exportFile);
+  FakeQueueKey(CharKey(27));
+  ExportSection(heading, SectionLines);
+  fs::remove(exportFile);
+  ExportSection(heading, SectionLines);
+  EXPECT_EQ(ReadBytes(exportFile), expectedBlock);
+  EXPECT_EQ(FakePauses(), 1);
+}
+
+}  // namespace
