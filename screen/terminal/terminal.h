@@ -1,8 +1,144 @@
-// The terminal that stands in for the PC console.
+// The terminal that stands in for the PC console: the only code that speaks
+// to the terminal (termios, escape sequences, the keyboard).
+//
+// Its parts, one file each: the CP866 glyphs and the encodings of output and
+// typed text; the attribute-to-SGR map; the presenter, which turns the screen
+// memory into the bytes that bring the terminal in line with it; the key
+// table and the key decoder, which turn terminal bytes into PC keys; the tty
+// lifecycle; the terminal's input and the waits; the exit screen. The glyph
+// table, the presenter and the decoder are pure and tested on their own.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "screen/screen.h"
 
 // Takes the terminal for the program: raw mode, the alternate screen, no
 // auto-wrap, the signal handlers. When standard input or output is not a
 // terminal, says so on standard error and ends the program with status 1,
 // the terminal untouched.
 void StartTerminal();
+
+// ---- Glyphs and encodings -------------------------------------------------
+
+// The character the PC shows for a CP866 byte, as a Unicode code point:
+// 00h and FFh are blanks, 01h-1Fh and 7Fh the PC's glyphs.
+char32_t Cp866Glyph(uint8_t byte);
+// The CP866 byte of a typed character (the no-break space is FFh); false
+// when CP866 lacks the character.
+bool Cp866OfCharacter(char32_t character, uint8_t& byte);
+
+enum class TerminalEncoding { Utf8, Koi8r, Cp866, Ascii };
+
+// The encoding that a locale's codeset name (nl_langinfo(CODESET)) stands for.
+TerminalEncoding EncodingOfCodeset(const std::string& codeset);
+// Chooses the encoding of what is shown and of what is typed.
+void SelectEncoding(TerminalEncoding encoding);
+TerminalEncoding SelectedEncoding();
+// The bytes that show a CP866 byte in the selected encoding: one cell, a
+// visible stand-in where the encoding lacks the glyph, never a control byte.
+const std::string& GlyphBytes(uint8_t byte);
+
+enum class TypedCharacter { Complete, Incomplete, Invalid };
+// The first character of typed text in the selected encoding; used tells
+// how many bytes it took (also for an invalid one).
+TypedCharacter DecodeTypedCharacter(const uint8_t* bytes, size_t count, size_t& used,
+                                    char32_t& character);
+
+// ---- Colours ----------------------------------------------------------------
+
+// What the terminal's pen is known to hold, besides a PC attribute (0-255).
+constexpr int PenUnknown = -1;
+constexpr int PenDefault = -2;  // after SGR 0
+
+// The SGR sequence that turns the pen from `from` into the PC attribute
+// `to`; empty when nothing changes. With boldForBright (the Linux console)
+// bright foregrounds are bold plus 30-37, else 90-97.
+std::string SgrChange(int from, uint8_t to, bool boldForBright);
+
+// ---- Presenter --------------------------------------------------------------
+
+// Starts over with nothing known of the terminal's screen, which has the
+// given size; onLinuxConsole selects the Linux console's ways.
+void ResetPresenter(int rows, int columns, bool onLinuxConsole);
+// The terminal changed size (or may have): the next present repaints all.
+void PresenterResized(int rows, int columns);
+// The terminal's screen was lost (resumed after a stop): repaint all.
+void ForgetTerminalScreen();
+// The console scrolled a window of the screen memory (ScrollWindow's
+// arguments, after the memory changed).
+void PresenterScrolled(uint8_t service, uint8_t count, uint8_t attr, uint8_t top, uint8_t left,
+                       uint8_t bottom, uint8_t right);
+void PresenterBell();
+// The bytes that bring the terminal in line with ScreenMemory and Cursor,
+// the scrolls and bells noted since the last present first. The presenter
+// then takes the terminal as showing the screen memory.
+std::string PresentScreen();
+
+// ---- Keys -------------------------------------------------------------------
+
+// A key as the PC keyboard delivers it, with the Shift-state bits.
+struct TerminalKey {
+  PcKey key;
+  uint8_t shiftState;
+};
+
+// Modifier bits as xterm counts them (its parameter minus 1).
+constexpr unsigned ShiftModifier = 1;
+constexpr unsigned AltModifier = 2;
+constexpr unsigned ControlModifier = 4;
+
+// The key that an input sequence (ESC [ ..., ESC O ...) names, given in its
+// plain form (modifier parameters removed) with the modifiers it carried.
+bool SequenceKey(const std::string& plainSequence, unsigned modifiers, TerminalKey& key);
+// Alt held with a typed character (CP866): the PC's Alt scan code of its key.
+bool AltCharacterKey(uint8_t character, TerminalKey& key);
+// A typed character or control byte (CP866) as a key.
+TerminalKey CharacterKey(uint8_t character);
+
+// A lone Esc becomes the Esc key after this long with nothing after it.
+constexpr int EscapeTimeoutMs = 100;
+
+// The decoder: fed the bytes of each read with the time of the read in
+// milliseconds (any steady clock), it gives whole keys. An incomplete
+// trailing sequence is kept for the next read; unknown sequences are
+// swallowed whole.
+void ResetKeyDecoder();
+void FeedKeyBytes(const uint8_t* bytes, size_t count, int64_t nowMs);
+bool TakeDecodedKey(TerminalKey& key, int64_t nowMs);
+bool DecodedKeyWaiting(int64_t nowMs);
+// Milliseconds until the bytes held become a key by timing out; -1 when no
+// time matters.
+int KeyDecoderTimeout(int64_t nowMs);
+
+// ---- The tty ----------------------------------------------------------------
+
+int64_t SteadyMilliseconds();
+// Writes all bytes to the terminal; when that fails the terminal is gone:
+// restores what it can and throws ConsoleGone{1}.
+void WriteTerminal(const std::string& bytes);
+// Presents the screen memory.
+void PresentNow();
+// Throws ConsoleGone when the program has already lost the terminal.
+void CheckTerminalKept();
+// Waits up to timeoutMs (-1: without limit, 0: not at all) for typed bytes or
+// a signal, feeds what was typed to the decoder and acts on the signals.
+// Throws ConsoleGone when the terminal goes away or a signal ends the program.
+void AwaitTerminal(int timeoutMs);
+// The one way out: SGR 0, auto-wrap, cursor shape and visibility back, the
+// alternate screen left, then normalScreen written, then the saved termios.
+// Does nothing when the terminal is not held.
+void LeaveTerminal(const std::string& normalScreen);
+bool TerminalHeld();
+// TERM=linux: the Linux console, which shows bright colours as bold.
+bool OnLinuxConsole();
+
+// ---- Exit -------------------------------------------------------------------
+
+// The bytes that leave the screen memory's non-blank rows, with their
+// colours, on the cleared normal screen and the cursor at the model's cursor.
+std::string ExitScreenBytes();
+// A failure report made safe for the terminal: control bytes as \xNN.
+std::string EscapedReport(const std::string& report);

@@ -1,2 +1,55 @@
-// Placeholder until the terminal device lands.
+// The console device on the terminal: keys from the decoder, the screen
+// through the presenter, every wait in poll(2) on the terminal and the
+// signal pipe.
 #include "screen/device.h"
+#include "screen/terminal/terminal.h"
+
+namespace {
+
+// Waits for input no longer than until the held bytes time out into a key.
+int WaitLimit(int64_t nowMs, int64_t deadlineMs) {
+  const int decoderLimit = KeyDecoderTimeout(nowMs);
+  if (deadlineMs < 0) return decoderLimit;
+  const int left = static_cast<int>(deadlineMs - nowMs);
+  return decoderLimit >= 0 && decoderLimit < left ? decoderLimit : left;
+}
+
+}  // namespace
+
+bool DeviceTakeKey(PcKey& key, uint8_t& shiftState) {
+  AwaitTerminal(0);
+  TerminalKey taken{};
+  if (!TakeDecodedKey(taken, SteadyMilliseconds())) return false;
+  key = taken.key;
+  shiftState = taken.shiftState;
+  return true;
+}
+
+void DeviceWaitKey() {
+  CheckTerminalKept();
+  PresentNow();
+  while (!DecodedKeyWaiting(SteadyMilliseconds()))
+    AwaitTerminal(WaitLimit(SteadyMilliseconds(), -1));
+}
+
+bool DevicePause(int milliseconds) {
+  CheckTerminalKept();
+  PresentNow();
+  const int64_t deadline = SteadyMilliseconds() + milliseconds;
+  for (;;) {
+    const int64_t now = SteadyMilliseconds();
+    TerminalKey taken{};
+    if (TakeDecodedKey(taken, now)) return true;
+    if (now >= deadline) return false;
+    AwaitTerminal(WaitLimit(now, deadline));
+  }
+}
+
+void DeviceScrolled(uint8_t service, uint8_t count, uint8_t attr, uint8_t top, uint8_t left,
+                    uint8_t bottom, uint8_t right) {
+  PresenterScrolled(service, count, attr, top, left, bottom, right);
+}
+
+void DeviceBell() { PresenterBell(); }
+
+uint64_t DeviceFreeMemory() { return SystemFreeMemory(); }

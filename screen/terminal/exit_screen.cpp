@@ -1,0 +1,83 @@
+// The ways the program ends: the exit screen, and the failure report.
+//
+// The exit screen is left on the normal screen, not the alternate one, so
+// that the shell's prompt follows it as it followed the PC program; the
+// scrollback stays (no ESC [ 3 J).
+#include <cstdio>
+#include <cstdlib>
+
+#include "screen/device.h"
+#include "screen/terminal/terminal.h"
+
+namespace {
+
+bool BlankCell(int row, int column) {
+  return GlyphBytes(ScreenMemory[CellOffset(row, column)]) == " ";
+}
+
+std::string Position(int row, int column) {
+  return "\x1B[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+std::string Hex(uint8_t byte) {
+  static const char Digits[] = "0123456789ABCDEF";
+  return std::string("\\x") + Digits[byte >> 4] + Digits[byte & 0x0F];
+}
+
+}  // namespace
+
+std::string ExitScreenBytes() {
+  std::string out = "\x1B[H\x1B[2J";
+  int pen = PenDefault;
+  for (int row = 1; row <= ScreenRows; ++row) {
+    int first = 1, last = ScreenColumns;
+    while (first <= ScreenColumns && BlankCell(row, first)) ++first;
+    if (first > ScreenColumns) continue;
+    while (BlankCell(row, last)) --last;
+    out += Position(row, first);
+    for (int column = first; column <= last; ++column) {
+      const int offset = CellOffset(row, column);
+      out += SgrChange(pen, ScreenMemory[offset + 1], OnLinuxConsole());
+      pen = ScreenMemory[offset + 1];
+      out += GlyphBytes(ScreenMemory[offset]);
+    }
+  }
+  out += "\x1B[0m";
+  if (Cursor.row >= 1 && Cursor.row <= ScreenRows && Cursor.column >= 1 &&
+      Cursor.column <= ScreenColumns)
+    out += Position(Cursor.row, Cursor.column);
+  return out;
+}
+
+std::string EscapedReport(const std::string& report) {
+  const bool utf8 = SelectedEncoding() == TerminalEncoding::Utf8;
+  std::string out;
+  for (size_t i = 0; i < report.size(); ++i) {
+    const auto byte = static_cast<uint8_t>(report[i]);
+    const auto next = i + 1 < report.size() ? static_cast<uint8_t>(report[i + 1]) : 0;
+    if (byte < 0x20 || byte == 0x7F) {
+      out += Hex(byte);
+    } else if (utf8 && byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      // A C1 control written in UTF-8.
+      out += Hex(byte) + Hex(next);
+      ++i;
+    } else if (!utf8 && SelectedEncoding() != TerminalEncoding::Cp866 && byte >= 0x80 &&
+               byte <= 0x9F) {
+      out += Hex(byte);
+    } else {
+      out += static_cast<char>(byte);
+    }
+  }
+  return out;
+}
+
+void DeviceEnd(int status) {
+  LeaveTerminal(ExitScreenBytes());
+  std::exit(status);
+}
+
+void DeviceFail(const std::string& report) {
+  LeaveTerminal("");
+  std::fprintf(stderr, "quorval: %s\n", EscapedReport(report).c_str());
+  std::exit(1);
+}

@@ -1,0 +1,326 @@
+// The presenter: brings the terminal in line with the screen memory, sending
+// only what changed.
+//
+// It keeps the image it last sent, in the screen memory's layout (cell (r, c)
+// at byte CellOffset(r, c)), and what it knows of the terminal: the pen (SGR
+// state), the cursor, its visibility and shape. A present compares the
+// memory with that image row by row and writes the changed runs, with as few
+// cursor moves and SGR changes as it can. Two cells look the same when they
+// show the same glyph on the same background with the same blink; the
+// foreground of a blank does not show, so it is never sent for its own sake.
+// Blank runs are erased (ECH) in the pen's background where that is shorter.
+// A one-row scroll of a full-width window is sent as a scroll inside a scroll
+// region, and the image is scrolled with it, so that only the new row is
+// written. The screen sits at the top left of a larger terminal; a smaller
+// one shows a notice instead.
+#include <cstring>
+
+#include "screen/terminal/terminal.h"
+
+namespace {
+
+constexpr int Cells = ScreenRows * ScreenColumns;
+
+uint8_t sentImage[ScreenBytes];
+bool sentKnown[Cells];
+int pen = PenUnknown;
+int cursorRow = 0;  // 0: not known
+int cursorColumn = 0;
+int shownVisible = -1;  // -1: not known
+std::string shownShape;
+bool clearFirst = true;
+bool noticeShown = false;
+std::string pendingScrolls;
+int pendingBells = 0;
+int terminalRows = ScreenRows;
+int terminalColumns = ScreenColumns;
+bool linuxConsole = false;
+
+const char* const SizeNotice = "Please make the terminal at least 80 x 25.";
+
+int CellIndex(int row, int column) { return (row - 1) * ScreenColumns + (column - 1); }
+
+bool TooSmall() { return terminalRows < ScreenRows || terminalColumns < ScreenColumns; }
+
+bool Blank(uint8_t character) { return GlyphBytes(character) == " "; }
+
+// Same glyph, background and blink, and the same foreground unless blank.
+bool SameLook(uint8_t character, uint8_t attr, uint8_t otherCharacter, uint8_t otherAttr) {
+  if (character == otherCharacter && attr == otherAttr) return true;
+  if ((attr & 0xF0) != (otherAttr & 0xF0)) return false;
+  if (GlyphBytes(character) != GlyphBytes(otherCharacter)) return false;
+  return Blank(character) || (attr & 0x0F) == (otherAttr & 0x0F);
+}
+
+bool CellChanged(int row, int column) {
+  const int offset = CellOffset(row, column);
+  return !sentKnown[CellIndex(row, column)] ||
+         !SameLook(ScreenMemory[offset], ScreenMemory[offset + 1], sentImage[offset],
+                   sentImage[offset + 1]);
+}
+
+void RecordCell(int row, int column) {
+  const int offset = CellOffset(row, column);
+  sentImage[offset] = ScreenMemory[offset];
+  sentImage[offset + 1] = ScreenMemory[offset + 1];
+  sentKnown[CellIndex(row, column)] = true;
+}
+
+void ForgetImage() {
+  std::memset(sentKnown, 0, sizeof sentKnown);
+  pen = PenUnknown;
+  cursorRow = cursorColumn = 0;
+  shownVisible = -1;
+  shownShape.clear();
+  clearFirst = true;
+  noticeShown = false;
+  pendingScrolls.clear();
+}
+
+std::string Csi(int count, char final) {
+  return count == 1 ? std::string("\x1B[") + final : "\x1B[" + std::to_string(count) + final;
+}
+
+std::string CursorPosition(int row, int column) {
+  if (column == 1) return row == 1 ? "\x1B[H" : "\x1B[" + std::to_string(row) + "H";
+  return "\x1B[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+void Shorter(std::string& best, const std::string& candidate) {
+  if (candidate.size() < best.size()) best = candidate;
+}
+
+void MoveCursor(std::string& out, int row, int column) {
+  if (cursorRow == row && cursorColumn == column) return;
+  std::string move = CursorPosition(row, column);
+  if (cursorRow == row) {
+    if (cursorColumn != 0 && column > cursorColumn) Shorter(move, Csi(column - cursorColumn, 'C'));
+    if (cursorColumn != 0 && column < cursorColumn) Shorter(move, Csi(cursorColumn - column, 'D'));
+    Shorter(move, column == 1 ? "\r" : "\r" + Csi(column - 1, 'C'));
+  } else if (cursorRow != 0 && cursorColumn == column) {
+    Shorter(move, row > cursorRow ? Csi(row - cursorRow, 'B') : Csi(cursorRow - row, 'A'));
+  }
+  out += move;
+  cursorRow = row;
+  cursorColumn = column;
+}
+
+void SetPen(std::string& out, uint8_t attr) {
+  out += SgrChange(pen, attr, linuxConsole);
+  pen = attr;
+}
+
+// A blank needs only the pen's background and blink to match.
+void SetPenForBlank(std::string& out, uint8_t attr) {
+  if (pen >= 0 && (pen & 0xF0) == (attr & 0xF0)) return;
+  SetPen(out, pen >= 0 ? static_cast<uint8_t>((pen & 0x0F) | (attr & 0xF0)) : attr);
+}
+
+// Bytes it takes to rewrite unchanged cells rather than step over them.
+size_t RewriteCost(int row, int from, int to) {
+  size_t cost = 0;
+  uint8_t previous = ScreenMemory[CellOffset(row, from - 1) + 1];
+  for (int column = from; column <= to; ++column) {
+    const int offset = CellOffset(row, column);
+    cost += GlyphBytes(ScreenMemory[offset]).size();
+    if (ScreenMemory[offset + 1] != previous) cost += 6;
+    previous = ScreenMemory[offset + 1];
+  }
+  return cost;
+}
+
+// Writes cells from..to of a row; blank runs of one background are erased
+// when the erase (and the step over it) is shorter than the blanks.
+void WriteRun(std::string& out, int row, int from, int to) {
+  MoveCursor(out, row, from);
+  int column = from;
+  while (column <= to) {
+    const int offset = CellOffset(row, column);
+    const uint8_t character = ScreenMemory[offset];
+    const uint8_t attr = ScreenMemory[offset + 1];
+    if (Blank(character) && (attr & 0x80) == 0) {
+      int end = column;
+      while (end < to && Blank(ScreenMemory[CellOffset(row, end + 1)]) &&
+             (ScreenMemory[CellOffset(row, end + 1) + 1] & 0xF0) == (attr & 0xF0))
+        ++end;
+      const int count = end - column + 1;
+      const std::string erase = Csi(count, 'X');
+      const std::string step = end < to ? Csi(count, 'C') : "";
+      if (erase.size() + step.size() < static_cast<size_t>(count)) {
+        SetPenForBlank(out, attr);
+        out += erase + step;
+        for (int erased = column; erased <= end; ++erased) RecordCell(row, erased);
+        if (end < to) cursorColumn = end + 1;
+        column = end + 1;
+        continue;
+      }
+    }
+    if (Blank(character))
+      SetPenForBlank(out, attr);
+    else
+      SetPen(out, attr);
+    out += GlyphBytes(character);
+    RecordCell(row, column);
+    // Past the last column the terminal's cursor position is its own affair.
+    cursorColumn = column < ScreenColumns ? column + 1 : 0;
+    ++column;
+  }
+}
+
+void PresentRow(std::string& out, int row) {
+  int column = 1;
+  while (column <= ScreenColumns) {
+    if (!CellChanged(row, column)) {
+      ++column;
+      continue;
+    }
+    int end = column;
+    for (int next = end + 1; next <= ScreenColumns; ++next) {
+      if (!CellChanged(row, next)) continue;
+      if (next > end + 1 &&
+          RewriteCost(row, end + 1, next - 1) > Csi(next - end - 1, 'C').size())
+        break;
+      end = next;
+    }
+    WriteRun(out, row, column, end);
+    column = end + 1;
+  }
+}
+
+std::string ShapeSequence(bool block) {
+  if (linuxConsole) return block ? "\x1B[?6c" : "\x1B[?2c";
+  return block ? "\x1B[1 q" : "\x1B[3 q";
+}
+
+void PresentCursor(std::string& out) {
+  const bool visible = Cursor.visible && Cursor.row >= 1 && Cursor.row <= ScreenRows &&
+                       Cursor.column >= 1 && Cursor.column <= ScreenColumns;
+  if (visible) {
+    MoveCursor(out, Cursor.row, Cursor.column);
+    // Scan lines of an 8-line cell: a cursor that starts in the upper half
+    // is a block, anything lower (6-7, and 12-13 of the taller cells) a line.
+    const std::string shape = ShapeSequence(Cursor.startLine <= 3);
+    if (shape != shownShape) out += shape;
+    shownShape = shape;
+  }
+  if (static_cast<int>(visible) != shownVisible) out += visible ? "\x1B[?25h" : "\x1B[?25l";
+  shownVisible = visible;
+}
+
+// The notice, word-wrapped to the terminal's width.
+std::string Notice() {
+  std::string out = "\x1B[0m\x1B[?25l\x1B[H\x1B[2J";
+  const std::string text = SizeNotice;
+  const size_t width = terminalColumns > 0 ? static_cast<size_t>(terminalColumns) : 1;
+  size_t start = 0;
+  int row = 1;
+  while (start < text.size() && row <= terminalRows) {
+    size_t end = start + width;
+    if (end < text.size()) {
+      const size_t space = text.rfind(' ', end);
+      if (space != std::string::npos && space > start) end = space;
+    } else {
+      end = text.size();
+    }
+    out += CursorPosition(row, 1) + text.substr(start, end - start);
+    start = end;
+    while (start < text.size() && text[start] == ' ') ++start;
+    ++row;
+  }
+  return out;
+}
+
+void ScrollImage(bool up, int top, int bottom, int lines, uint8_t attr, bool known) {
+  const auto copyRow = [](int from, int to) {
+    std::memcpy(&sentImage[CellOffset(to, 1)], &sentImage[CellOffset(from, 1)], 2 * ScreenColumns);
+    std::memcpy(&sentKnown[CellIndex(to, 1)], &sentKnown[CellIndex(from, 1)], ScreenColumns);
+  };
+  if (up)
+    for (int row = top; row + lines <= bottom; ++row) copyRow(row + lines, row);
+  else
+    for (int row = bottom; row - lines >= top; --row) copyRow(row - lines, row);
+  const int firstNew = up ? bottom - lines + 1 : top;
+  for (int row = firstNew; row < firstNew + lines; ++row)
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      sentImage[CellOffset(row, column)] = ' ';
+      sentImage[CellOffset(row, column) + 1] = attr;
+      sentKnown[CellIndex(row, column)] = known;
+    }
+}
+
+}  // namespace
+
+void ResetPresenter(int rows, int columns, bool onLinuxConsole) {
+  linuxConsole = onLinuxConsole;
+  pendingBells = 0;
+  PresenterResized(rows, columns);
+}
+
+void PresenterResized(int rows, int columns) {
+  // A terminal that cannot tell its size is taken to be the PC's screen.
+  terminalRows = rows > 0 ? rows : ScreenRows;
+  terminalColumns = columns > 0 ? columns : ScreenColumns;
+  ForgetImage();
+}
+
+void ForgetTerminalScreen() { ForgetImage(); }
+
+void PresenterScrolled(uint8_t service, uint8_t count, uint8_t attr, uint8_t top, uint8_t left,
+                       uint8_t bottom, uint8_t right) {
+  if (clearFirst || TooSmall() || (service != 0x06 && service != 0x07)) return;
+  const int firstRow = top + 1;
+  const int lastRow = bottom + 1 > ScreenRows ? ScreenRows : bottom + 1;
+  const int height = lastRow - firstRow + 1;
+  // Other windows, and windows blanked whole, are left to the comparison.
+  if (left != 0 || right < ScreenColumns - 1 || height < 2 || count == 0 || count >= height)
+    return;
+  // The terminal fills the new rows in the pen's background (bce). Not when
+  // the terminal is wider than the screen (the fill would run past column
+  // 80) or the blanks blink (the fill does not): then the rows are sent.
+  const bool filled = terminalColumns == ScreenColumns && (attr & 0x80) == 0;
+  if (filled) {
+    SetPenForBlank(pendingScrolls, attr);
+  } else if (pen != PenDefault) {
+    pendingScrolls += "\x1B[0m";
+    pen = PenDefault;
+  }
+  const bool up = service == 0x06;
+  pendingScrolls += "\x1B[" + std::to_string(firstRow) + ";" + std::to_string(lastRow) + "r";
+  if (linuxConsole) {
+    // The Linux console has no SU and SD: index at the region's edge.
+    pendingScrolls += CursorPosition(up ? lastRow : firstRow, 1);
+    for (int line = 0; line < count; ++line) pendingScrolls += up ? "\x1B" "D" : "\x1B" "M";
+  } else {
+    pendingScrolls += Csi(count, up ? 'S' : 'T');
+  }
+  // Setting and resetting the region homes the cursor.
+  pendingScrolls += "\x1B[r";
+  cursorRow = cursorColumn = 1;
+  ScrollImage(up, firstRow, lastRow, count, attr, filled);
+}
+
+void PresenterBell() { ++pendingBells; }
+
+std::string PresentScreen() {
+  std::string out(static_cast<size_t>(pendingBells), '\a');
+  pendingBells = 0;
+  if (TooSmall()) {
+    if (!noticeShown) out += Notice();
+    noticeShown = true;
+    pen = PenDefault;
+    cursorRow = cursorColumn = 0;
+    shownVisible = 0;
+    return out;
+  }
+  if (clearFirst) {
+    out += "\x1B[0m\x1B[H\x1B[2J";
+    pen = PenDefault;
+    cursorRow = cursorColumn = 1;
+    clearFirst = false;
+  }
+  out += pendingScrolls;
+  pendingScrolls.clear();
+  for (int row = 1; row <= ScreenRows; ++row) PresentRow(out, row);
+  PresentCursor(out);
+  return out;
+}

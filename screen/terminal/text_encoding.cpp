@@ -1,0 +1,206 @@
+// The encodings the terminal may speak, chosen by the locale: UTF-8, KOI8-R,
+// CP866 and, for anything else, ASCII. Output: one byte string per CP866
+// byte, built once. Input: typed text decoded into Unicode characters.
+//
+// No byte of the screen memory may reach the terminal as a control: 00h-1Fh
+// and 7Fh are glyphs on the PC, and a document full of ESC must not move the
+// cursor or retitle the window. KOI8-R places frames, blocks and some signs
+// at 80h-9Fh, which xterm and the Linux console take as C1 controls (0x90 is
+// DCS, 0x8D reverse index), so those get stand-ins as well.
+#include <iconv.h>
+
+#include <cctype>
+
+#include "screen/terminal/terminal.h"
+
+namespace {
+
+TerminalEncoding selected = TerminalEncoding::Utf8;
+std::string glyphBytes[256];
+// KOI8-R 80h-FFh as Unicode; 0 where unknown.
+char32_t koi8Characters[128];
+
+// A visible ASCII character for a glyph the encoding lacks.
+char StandIn(char32_t glyph) {
+  switch (glyph) {
+    case 0x2500: case 0x2550: case 0x2194: case 0x25AC: return '-';  // ─ ═ ↔ ▬
+    case 0x2502: case 0x2551: case 0x2195: case 0x21A8: return '|';  // │ ║ ↕ ↨
+    case 0x2191: case 0x25B2: return '^';                           // ↑ ▲
+    case 0x2193: case 0x25BC: return 'v';                           // ↓ ▼
+    case 0x2192: case 0x25BA: return '>';                           // → ►
+    case 0x2190: case 0x25C4: return '<';                           // ← ◄
+    case 0x203C: return '!';                                        // ‼
+    case 0x00B0: return 'o';                                        // °
+    case 0x00B7: case 0x2219: return '.';                           // · ∙
+    case 0x221A: return 'V';                                        // √
+    case 0x2116: return 'N';                                        // №
+    case 0x0404: return 'E';                                        // Є
+    case 0x0454: return 'e';                                        // є
+    case 0x0407: return 'I';                                        // Ї
+    case 0x0457: return 'i';                                        // ї
+    case 0x040E: return 'U';                                        // Ў
+    case 0x045E: return 'u';                                        // ў
+    default: break;
+  }
+  if (glyph >= 0x2500 && glyph <= 0x257F) return '+';  // corners, tees, crosses
+  if ((glyph >= 0x2580 && glyph <= 0x259F) || glyph == 0x25A0) return '#';
+  if (glyph >= 0x0400 && glyph <= 0x04FF) return '?';
+  return '*';
+}
+
+std::string Utf8Of(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// One character through iconv; false when the target lacks it.
+bool Convert(iconv_t converter, const char* in, size_t inSize, char* out, size_t& outSize) {
+  char* inPointer = const_cast<char*>(in);
+  char* outPointer = out;
+  size_t outLeft = outSize;
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(converter, &inPointer, &inSize, &outPointer, &outLeft) == static_cast<size_t>(-1))
+    return false;
+  outSize -= outLeft;
+  return true;
+}
+
+void BuildKoi8Tables() {
+  iconv_t toKoi8 = iconv_open("KOI8-R", "UTF-32BE");
+  iconv_t fromKoi8 = iconv_open("UTF-32BE", "KOI8-R");
+  for (int byte = 0; byte < 256; ++byte) {
+    const char32_t glyph = Cp866Glyph(static_cast<uint8_t>(byte));
+    if (glyph < 0x80) {
+      glyphBytes[byte] = std::string(1, static_cast<char>(glyph));
+      continue;
+    }
+    const char in[4] = {0, static_cast<char>(glyph >> 16), static_cast<char>((glyph >> 8) & 0xFF),
+                        static_cast<char>(glyph & 0xFF)};
+    char out[4];
+    size_t outSize = sizeof out;
+    const bool converted = toKoi8 != reinterpret_cast<iconv_t>(-1) &&
+                           Convert(toKoi8, in, sizeof in, out, outSize) && outSize == 1;
+    if (converted && static_cast<uint8_t>(out[0]) >= 0xA0)
+      glyphBytes[byte] = std::string(1, out[0]);
+    else
+      glyphBytes[byte] = std::string(1, StandIn(glyph));
+  }
+  for (int byte = 0x80; byte < 0x100; ++byte) {
+    const char in[1] = {static_cast<char>(byte)};
+    unsigned char out[4];
+    size_t outSize = sizeof out;
+    const bool converted = fromKoi8 != reinterpret_cast<iconv_t>(-1) &&
+                           Convert(fromKoi8, in, 1, reinterpret_cast<char*>(out), outSize) &&
+                           outSize == 4;
+    koi8Characters[byte - 0x80] =
+        converted ? (char32_t{out[1]} << 16) | (char32_t{out[2]} << 8) | out[3] : 0;
+  }
+  if (toKoi8 != reinterpret_cast<iconv_t>(-1)) iconv_close(toKoi8);
+  if (fromKoi8 != reinterpret_cast<iconv_t>(-1)) iconv_close(fromKoi8);
+}
+
+std::string OutputOf(TerminalEncoding encoding, uint8_t byte) {
+  const char32_t glyph = Cp866Glyph(byte);
+  if (glyph < 0x80) return std::string(1, static_cast<char>(glyph));
+  switch (encoding) {
+    case TerminalEncoding::Utf8:
+      return Utf8Of(glyph);
+    case TerminalEncoding::Cp866:
+      // The PC glyphs of the control bytes have no code of their own here.
+      if (byte < 0x20 || byte == 0x7F) return std::string(1, StandIn(glyph));
+      return std::string(1, static_cast<char>(byte));
+    default:
+      return std::string(1, StandIn(glyph));
+  }
+}
+
+TypedCharacter DecodeUtf8(const uint8_t* bytes, size_t count, size_t& used, char32_t& character) {
+  const uint8_t lead = bytes[0];
+  used = 1;
+  if (lead < 0x80) {
+    character = lead;
+    return TypedCharacter::Complete;
+  }
+  size_t length;
+  char32_t value;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    value = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    value = lead & 0x07;
+  } else {
+    return TypedCharacter::Invalid;
+  }
+  for (size_t i = 1; i < length; ++i) {
+    if (i >= count) return TypedCharacter::Incomplete;
+    if ((bytes[i] & 0xC0) != 0x80) return TypedCharacter::Invalid;
+    value = (value << 6) | (bytes[i] & 0x3F);
+  }
+  const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+    return TypedCharacter::Invalid;
+  used = length;
+  character = value;
+  return TypedCharacter::Complete;
+}
+
+}  // namespace
+
+TerminalEncoding EncodingOfCodeset(const std::string& codeset) {
+  std::string name;
+  for (const char c : codeset)
+    if (c != '-' && c != '_') name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (name == "UTF8") return TerminalEncoding::Utf8;
+  if (name == "KOI8R") return TerminalEncoding::Koi8r;
+  if (name == "IBM866" || name == "CP866" || name == "866") return TerminalEncoding::Cp866;
+  return TerminalEncoding::Ascii;
+}
+
+void SelectEncoding(TerminalEncoding encoding) {
+  selected = encoding;
+  if (encoding == TerminalEncoding::Koi8r) {
+    BuildKoi8Tables();
+    return;
+  }
+  for (int byte = 0; byte < 256; ++byte)
+    glyphBytes[byte] = OutputOf(encoding, static_cast<uint8_t>(byte));
+}
+
+TerminalEncoding SelectedEncoding() { return selected; }
+
+const std::string& GlyphBytes(uint8_t byte) { return glyphBytes[byte]; }
+
+TypedCharacter DecodeTypedCharacter(const uint8_t* bytes, size_t count, size_t& used,
+                                    char32_t& character) {
+  if (selected == TerminalEncoding::Utf8) return DecodeUtf8(bytes, count, used, character);
+  used = 1;
+  const uint8_t byte = bytes[0];
+  if (byte < 0x80) {
+    character = byte;
+    return TypedCharacter::Complete;
+  }
+  switch (selected) {
+    case TerminalEncoding::Koi8r:
+      character = koi8Characters[byte - 0x80];
+      return character != 0 ? TypedCharacter::Complete : TypedCharacter::Invalid;
+    case TerminalEncoding::Cp866:
+      character = byte == 0xFF ? char32_t{0x00A0} : Cp866Glyph(byte);
+      return TypedCharacter::Complete;
+    default:
+      return TypedCharacter::Invalid;
+  }
+}
