@@ -26,7 +26,7 @@ class BrowseTest : public ::testing::Test {
 };
 
 std::string Numbered(int index) {
-  char text[16];
+  char text[24];
   std::snprintf(text, sizeof text, "Record %03d", index);
   return text;
 }
