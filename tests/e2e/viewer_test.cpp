@@ -18,7 +18,7 @@ const std::string ExitTitleRow = "       Quorvalent K73 Viewer v.0.01 alpha";
 const std::string ExitCreditRow = "  Made by the quorval team for the K73 readers";
 
 // Palette indices of the PC colours that the tests look for.
-constexpr int Black = 0, Red = 1, Green = 2, Blue = 4, LightGrey = 7;
+constexpr int Black = 0, Red = 1, Green = 2, Blue = 4, Cyan = 6, LightGrey = 7;
 constexpr int Yellow = 11, White = 15;
 
 class ViewerEndToEnd : public ::testing::Test {
@@ -110,7 +110,12 @@ TEST_F(ViewerEndToEnd, SectionClosesBackToTheSamePlaceAndTheContentsLeaveToTheEx
 }
 
 TEST_F(ViewerEndToEnd, MissingDocumentShowsTheLoadErrorThenTheExitScreen) {
+  sandbox.Write("quorval.cfg", "COLOR 112,31,78,32\r\n");
   Start();
+  // The frame under the box was drawn before the configuration was read.
+  EXPECT_EQ(terminal->Row(1).rfind("Policy Viewer: LOADING...", 0), 0u) << terminal->Row(1);
+  EXPECT_EQ(terminal->ColoursAt(1, 1).foreground, Black);
+  EXPECT_EQ(terminal->ColoursAt(1, 1).background, Cyan);
   const std::string screen = terminal->ScreenText();
   EXPECT_NE(screen.find("Can't read the file"), std::string::npos) << screen;
   EXPECT_NE(screen.find("k73qv.txt"), std::string::npos) << screen;
