@@ -76,10 +76,19 @@ std::string ExpectedExport() {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-void Quit(PtyTerminal& terminal) {
-  Press(terminal, Keys::Esc);
+// A lone Esc is a key only once the terminal's escape time has passed, and
+// the program sits in poll meanwhile: wait for what it does, not for idle.
+void QuitFromContents(PtyTerminal& terminal) {
+  ASSERT_TRUE(terminal.WaitUntilIdle());
   terminal.Send(Keys::Esc);
   EXPECT_EQ(terminal.WaitForExit(), 0);
+}
+
+void QuitFromSection(PtyTerminal& terminal) {
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send(Keys::Esc);
+  ASSERT_TRUE(terminal.WaitForText("Policy Viewer: CONTENTS"));
+  QuitFromContents(terminal);
 }
 
 TEST(SearchExportEndToEnd, F7WithCyrillicTypedInUtf8FindsItInASectionOfTheContents) {
@@ -99,7 +108,7 @@ TEST(SearchExportEndToEnd, F7WithCyrillicTypedInUtf8FindsItInASectionOfTheConten
   EXPECT_EQ(terminal.CursorColumn(), 8);
   EXPECT_EQ(terminal.Row(1).substr(terminal.Row(1).size() - 3), "82%");
   EXPECT_EQ(terminal.ScreenText().find("Search for the string"), std::string::npos);
-  Quit(terminal);
+  QuitFromContents(terminal);
 }
 
 TEST(SearchExportEndToEnd, TheSearchTextOfOneRunIsOfferedInThePromptOfTheNext) {
@@ -109,8 +118,9 @@ TEST(SearchExportEndToEnd, TheSearchTextOfOneRunIsOfferedInThePromptOfTheNext) {
     PtyTerminal first(sandbox.Options());
     Press(first, Keys::F7);
     Type(first, "Строка 30");
-    Press(first, Keys::Esc);  // kept without a search
-    Quit(first);
+    first.Send(Keys::Esc);  // kept without a search
+    ASSERT_TRUE(WaitUntilGone(first, "Search for the string"));
+    QuitFromContents(first);
   }
   PtyTerminal second(sandbox.Options());
   Press(second, Keys::F7);
@@ -121,7 +131,7 @@ TEST(SearchExportEndToEnd, TheSearchTextOfOneRunIsOfferedInThePromptOfTheNext) {
   Press(second, Keys::Enter);
   EXPECT_EQ(second.CursorRow(), 17);
   EXPECT_EQ(second.CursorColumn(), 8);
-  Quit(second);
+  QuitFromContents(second);
 }
 
 TEST(SearchExportEndToEnd, F5AppendsTheBlockAndTwiceGivesTwoIdenticalBlocks) {
@@ -138,7 +148,7 @@ TEST(SearchExportEndToEnd, F5AppendsTheBlockAndTwiceGivesTwoIdenticalBlocks) {
   Export(terminal);
   EXPECT_EQ(sandbox.Read("quorval.txt"), ExpectedExport() + ExpectedExport());
   EXPECT_EQ(terminal.ScreenText(), section);
-  Quit(terminal);
+  QuitFromSection(terminal);
 }
 
 TEST(SearchExportEndToEnd, AKeyDuringTheExportPauseEndsItAndIsNotACommand) {
@@ -157,7 +167,7 @@ TEST(SearchExportEndToEnd, AKeyDuringTheExportPauseEndsItAndIsNotACommand) {
   // Esc would have closed the section.
   EXPECT_EQ(terminal.ScreenText(), section);
   EXPECT_EQ(sandbox.Read("quorval.txt"), ExpectedExport());
-  Quit(terminal);
+  QuitFromSection(terminal);
 }
 
 // The program deletes an old export file at start only when it is a regular
@@ -207,7 +217,7 @@ TEST(SearchExportEndToEnd, AnExportThatCannotBeWrittenShowsTheErrorBoxAndLeavesW
     fs::remove_all(sandbox.Path("quorval.txt"));
     Export(terminal);
     EXPECT_EQ(sandbox.Read("quorval.txt"), ExpectedExport());
-    Quit(terminal);
+    QuitFromSection(terminal);
   }
 }
 
