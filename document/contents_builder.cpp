@@ -36,6 +36,18 @@ void AppendEntry(const std::string& row, int16_t lineNo) {
   TocLineNo[static_cast<std::size_t>(TocEntryCount)] = lineNo;
 }
 
+// Most lines begin with a letter: NumericValue would find no number in them
+// (its value 0, no error), so they are no heading. Telling them apart by
+// their first character, the one NumericValue starts from, saves the load
+// the full reading of every line.
+bool MayStartNumber(const std::string& text) {
+  for (const char c : text) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == '&';
+  }
+  return false;
+}
+
 }  // namespace
 
 bool IsPlainHeading(const std::string& text) {
@@ -52,6 +64,7 @@ bool IsPlainHeading(const std::string& text) {
 }
 
 bool ScanHeading(const std::string& lineText, int16_t lineNo) {
+  if (!MayStartNumber(lineText)) return true;
   std::string heading = TrimBlanks(lineText);
   double value = 0;
   if (!NumericValue(heading, value)) return false;

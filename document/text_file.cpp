@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "document/document.h"
 
@@ -13,20 +14,37 @@ namespace {
 constexpr char CarriageReturn = '\x0D';
 constexpr char LineFeed = '\x0A';
 constexpr char ControlZ = '\x1A';
+// The bytes that end a line or a run of it: CR, Ctrl-Z, and NUL (dropped).
+constexpr char LineBytes[] = {CarriageReturn, ControlZ, '\0'};
 
 // Reads to the end, and fails as soon as there is more than maxSize: the
-// file may have grown since its size was taken.
-bool ReadAll(int descriptor, std::size_t maxSize, std::string& bytes) {
-  char chunk[65536];
+// file may have grown since its size was taken. Reads straight into the
+// string, sized for one byte more than expected so that growth shows.
+bool ReadAll(int descriptor, std::size_t expected, std::size_t maxSize, std::string& bytes) {
+  std::size_t count = 0;
+  bytes.resize(expected + 1);
   for (;;) {
-    const ssize_t got = read(descriptor, chunk, sizeof chunk);
+    if (count == bytes.size()) bytes.resize(2 * bytes.size());
+    const ssize_t got = read(descriptor, &bytes[count], bytes.size() - count);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
-    if (got == 0) return true;
-    const std::size_t count = static_cast<std::size_t>(got);
-    if (count > maxSize - bytes.size()) return false;
-    bytes.append(chunk, count);
+    if (got == 0) break;
+    count += static_cast<std::size_t>(got);
+    if (count > maxSize) return false;
   }
+  bytes.resize(count);
+  return true;
+}
+
+// The first byte from `from` on that needs a look, or the end. Each search
+// only runs up to what the one before it found.
+std::size_t NextLineByte(const std::string& bytes, std::size_t from) {
+  std::size_t end = bytes.size();
+  for (const char wanted : LineBytes) {
+    const void* found = std::memchr(bytes.data() + from, wanted, end - from);
+    if (found != nullptr) end = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+  }
+  return end;
 }
 
 }  // namespace
@@ -41,8 +59,8 @@ bool OpenTextFile(const std::string& path, std::size_t maxSize, TextFile& file) 
   struct stat status {};
   const bool fits = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
                     static_cast<unsigned long long>(status.st_size) <= maxSize;
-  if (fits) file.bytes.reserve(static_cast<std::size_t>(status.st_size));
-  const bool loaded = fits && ReadAll(descriptor, maxSize, file.bytes);
+  const bool loaded =
+      fits && ReadAll(descriptor, static_cast<std::size_t>(status.st_size), maxSize, file.bytes);
   close(descriptor);
   if (!loaded) file.bytes.clear();
   return loaded;
@@ -54,21 +72,30 @@ bool AtEndOfFile(const TextFile& file) {
 
 // A CR ends the line unless it directly follows an LF that stayed in the
 // line; an LF directly after a line-ending CR belongs to that line end.
+// The line is copied in runs between the bytes that need a look, not byte
+// by byte: the load reads every line of the document this way.
 bool ReadTextLine(TextFile& file, std::string& line) {
   if (AtEndOfFile(file)) return false;
   line.clear();
   const std::string& bytes = file.bytes;
-  bool afterLineFeed = false;
-  while (file.position < bytes.size()) {
-    const char byte = bytes[file.position];
-    if (byte == ControlZ) break;
-    ++file.position;
-    if (byte == CarriageReturn && !afterLineFeed) {
-      if (file.position < bytes.size() && bytes[file.position] == LineFeed) ++file.position;
-      break;
+  const std::size_t lineStart = file.position;
+  std::size_t runStart = lineStart;
+  std::size_t position = lineStart;
+  bool ended = false;
+  while (!ended) {
+    position = NextLineByte(bytes, position);
+    line.append(bytes, runStart, position - runStart);
+    if (position >= bytes.size() || bytes[position] == ControlZ) break;
+    const char byte = bytes[position];
+    ++position;
+    runStart = position;
+    if (byte == CarriageReturn && (position - 1 == lineStart || bytes[position - 2] != LineFeed)) {
+      if (position < bytes.size() && bytes[position] == LineFeed) ++position;
+      ended = true;
+    } else if (byte != '\0') {
+      line.push_back(byte);
     }
-    afterLineFeed = byte == LineFeed;
-    if (byte != '\0') line.push_back(byte);
   }
+  file.position = position;
   return true;
 }

@@ -42,7 +42,11 @@ int CellIndex(int row, int column) { return (row - 1) * ScreenColumns + (column 
 
 bool TooSmall() { return terminalRows < ScreenRows || terminalColumns < ScreenColumns; }
 
-bool Blank(uint8_t character) { return GlyphBytes(character) == " "; }
+// Asked for every cell of every present: no string comparison.
+bool Blank(uint8_t character) {
+  const std::string& glyph = GlyphBytes(character);
+  return glyph.size() == 1 && glyph[0] == ' ';
+}
 
 // Same glyph, background and blink, and the same foreground unless blank.
 bool SameLook(uint8_t character, uint8_t attr, uint8_t otherCharacter, uint8_t otherAttr) {
