@@ -1,5 +1,6 @@
 // The contents list, derived from the numbered headings of the document.
 #include <cmath>
+#include <vector>
 
 #include "document/document.h"
 #include "screen/screen.h"
@@ -48,18 +49,29 @@ bool MayStartNumber(const std::string& text) {
   return false;
 }
 
+// The tokens of the list, in its order, split once.
+const std::vector<std::string>& ExclusionTokens() {
+  static const std::vector<std::string> tokens = [] {
+    std::vector<std::string> split;
+    std::string token;
+    for (const char byte : ExclusionList) {
+      if (byte != '\xFF') {
+        token.push_back(byte);
+        continue;
+      }
+      split.push_back(token);
+      token.clear();
+    }
+    return split;
+  }();
+  return tokens;
+}
+
 }  // namespace
 
 bool IsPlainHeading(const std::string& text) {
-  std::string token;
-  for (const char byte : ExclusionList) {
-    if (byte != '\xFF') {
-      token.push_back(byte);
-      continue;
-    }
+  for (const std::string& token : ExclusionTokens())
     if (text.find(token) != std::string::npos) return false;
-    token.clear();
-  }
   return true;
 }
 

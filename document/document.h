@@ -35,6 +35,10 @@ std::string RecordText(const LineRecord& record);
 struct TextFile {
   std::string bytes;
   std::size_t position = 0;
+  // No NUL or Ctrl-Z lies between position and stop, so that a line is
+  // searched for its CR alone; OpenTextFile sets it, and the reads move it
+  // on once they pass it.
+  std::size_t stop = 0;
 };
 // Opens and reads path; false when it cannot be opened or read, or when it
 // is longer than maxSize bytes (tested before anything is read).

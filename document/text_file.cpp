@@ -14,8 +14,6 @@ namespace {
 constexpr char CarriageReturn = '\x0D';
 constexpr char LineFeed = '\x0A';
 constexpr char ControlZ = '\x1A';
-// The bytes that end a line or a run of it: CR, Ctrl-Z, and NUL (dropped).
-constexpr char LineBytes[] = {CarriageReturn, ControlZ, '\0'};
 
 // Reads to the end, and fails as soon as there is more than maxSize: the
 // file may have grown since its size was taken. Reads straight into the
@@ -36,15 +34,14 @@ bool ReadAll(int descriptor, std::size_t expected, std::size_t maxSize, std::str
   return true;
 }
 
-// The first byte from `from` on that needs a look, or the end. Each search
-// only runs up to what the one before it found.
-std::size_t NextLineByte(const std::string& bytes, std::size_t from) {
-  std::size_t end = bytes.size();
-  for (const char wanted : LineBytes) {
-    const void* found = std::memchr(bytes.data() + from, wanted, end - from);
-    if (found != nullptr) end = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
-  }
-  return end;
+// Where `wanted` is first found in bytes from..end, or end.
+std::size_t Find(const std::string& bytes, char wanted, std::size_t from, std::size_t end) {
+  const void* found = std::memchr(bytes.data() + from, wanted, end - from);
+  return found == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+}
+
+std::size_t NextStop(const std::string& bytes, std::size_t from) {
+  return Find(bytes, '\0', from, Find(bytes, ControlZ, from, bytes.size()));
 }
 
 }  // namespace
@@ -63,6 +60,7 @@ bool OpenTextFile(const std::string& path, std::size_t maxSize, TextFile& file) 
       fits && ReadAll(descriptor, static_cast<std::size_t>(status.st_size), maxSize, file.bytes);
   close(descriptor);
   if (!loaded) file.bytes.clear();
+  file.stop = NextStop(file.bytes, 0);
   return loaded;
 }
 
@@ -72,8 +70,9 @@ bool AtEndOfFile(const TextFile& file) {
 
 // A CR ends the line unless it directly follows an LF that stayed in the
 // line; an LF directly after a line-ending CR belongs to that line end.
-// The line is copied in runs between the bytes that need a look, not byte
-// by byte: the load reads every line of the document this way.
+// The line is copied in runs between the bytes that need a look (CR, and
+// the NUL or Ctrl-Z at `stop`), not byte by byte: the load reads every line
+// of the document this way.
 bool ReadTextLine(TextFile& file, std::string& line) {
   if (AtEndOfFile(file)) return false;
   line.clear();
@@ -83,7 +82,8 @@ bool ReadTextLine(TextFile& file, std::string& line) {
   std::size_t position = lineStart;
   bool ended = false;
   while (!ended) {
-    position = NextLineByte(bytes, position);
+    if (file.stop < position) file.stop = NextStop(bytes, position);
+    position = Find(bytes, CarriageReturn, position, file.stop);
     line.append(bytes, runStart, position - runStart);
     if (position >= bytes.size() || bytes[position] == ControlZ) break;
     const char byte = bytes[position];

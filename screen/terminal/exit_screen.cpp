@@ -11,8 +11,10 @@
 
 namespace {
 
+// Asked for nearly every cell of a mostly blank screen: no string comparison.
 bool BlankCell(int row, int column) {
-  return GlyphBytes(ScreenMemory[CellOffset(row, column)]) == " ";
+  const std::string& glyph = GlyphBytes(ScreenMemory[CellOffset(row, column)]);
+  return glyph.size() == 1 && glyph[0] == ' ';
 }
 
 std::string Position(int row, int column) {

@@ -141,7 +141,7 @@ bool PtyTerminal::Pump(int timeoutMs) {
     const ssize_t count = read(master_, buffer, sizeof buffer);
     if (count <= 0) break;
     output_.append(buffer, static_cast<size_t>(count));
-    vterm_input_write(vterm_, buffer, static_cast<size_t>(count));
+    FeedEmulator(buffer, static_cast<size_t>(count));
     any = true;
   }
   return any;
@@ -149,6 +149,25 @@ bool PtyTerminal::Pump(int timeoutMs) {
 
 // Blocked in poll(2) for longer than a lone Esc takes to become a key: a
 // short poll is the key decoder waiting for the rest of a sequence.
+void PtyTerminal::FeedEmulator(const char* bytes, size_t count) {
+  std::string text = heldUtf8_ + std::string(bytes, count);
+  heldUtf8_.clear();
+  // Holds back a lead byte and its continuations when the character needs
+  // more bytes than arrived.
+  size_t lead = text.size();
+  while (lead > 0 && text.size() - lead < 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
+    --lead;
+  if (lead > 0) {
+    const auto first = static_cast<unsigned char>(text[lead - 1]);
+    const size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    if (length > text.size() - (lead - 1)) {
+      heldUtf8_ = text.substr(lead - 1);
+      text.resize(lead - 1);
+    }
+  }
+  vterm_input_write(vterm_, text.data(), text.size());
+}
+
 bool PtyTerminal::BlockedInPoll() const {
   std::ifstream syscallFile("/proc/" + std::to_string(pid_) + "/syscall");
   long number = -1;

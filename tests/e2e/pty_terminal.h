@@ -73,6 +73,7 @@ class PtyTerminal {
 
  private:
   bool Pump(int timeoutMs);
+  void FeedEmulator(const char* bytes, size_t count);
   bool BlockedInPoll() const;
   void Reap(bool wait);
 
@@ -82,6 +83,9 @@ class PtyTerminal {
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
   std::string output_;
+  // The start of a UTF-8 character that the last read cut off: libvterm
+  // shows a character split across two writes as two U+FFFD.
+  std::string heldUtf8_;
   bool cursorVisible_ = true;
   bool alternateScreen_ = false;
 
