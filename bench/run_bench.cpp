@@ -39,6 +39,34 @@ struct Figures {
   double cursorRowsBytes = 0;  // the viewer: the two rows a contents Down repaints
 };
 
+void Require(bool condition, const std::string& what) {
+  if (!condition) throw std::runtime_error(what);
+}
+
+// The file lines (from 1) of the text of the section that the viewer opens:
+// from the line after its heading to the line before the next one.
+struct SectionLines {
+  int first = 0;
+  int last = 0;
+};
+
+SectionLines LinesOfSection(const std::string& utf8, const std::string& heading,
+                            const std::string& nextHeading) {
+  SectionLines section;
+  int number = 0;
+  for (size_t start = 0; start < utf8.size();) {
+    size_t end = utf8.find("\r\n", start);
+    if (end == std::string::npos) end = utf8.size();
+    ++number;
+    const std::string line = utf8.substr(start, end - start);
+    if (line.rfind(heading, 0) == 0) section.first = number + 1;
+    if (line.rfind(nextHeading, 0) == 0) section.last = number - 1;
+    start = end + 2;
+  }
+  Require(section.first > 0 && section.last > section.first + 46, "no long section " + heading);
+  return section;
+}
+
 // How one program is started and driven.
 struct Peer {
   PtyOptions options;
@@ -70,10 +98,6 @@ Peer Less(const ProgramSandbox& sandbox) {
   peer.searchKey = "/";
   peer.searchEnd = "\r";
   return peer;
-}
-
-void Require(bool condition, const std::string& what) {
-  if (!condition) throw std::runtime_error(what);
 }
 
 // Start-up to the first full screen and quit; then the same with one search.
@@ -161,15 +185,22 @@ void DriveQuorval(const Peer& peer, Figures& figures) {
   Require(session.Quit(peer.quit) == 0, "the viewer did not end cleanly");
 }
 
-void DriveLess(const Peer& peer, Figures& figures) {
+// less runs through the same lines as the viewer's section, so that both
+// write the same text: it starts at the section's first line, and where the
+// viewer jumps to the section's end or start, less jumps (Ng) to the line
+// that shows the same end or start. A jump that far repaints as End and
+// Home do.
+void DriveLess(const Peer& peer, const SectionLines& section, Figures& figures) {
   BenchSession session(peer.options);
   WaitAtFirstScreen(session, figures);
+  session.Key(std::to_string(section.first) + "g");
   figures.downContents = figures.downInside = static_cast<double>(session.Key("j"));
   figures.pgDn = static_cast<double>(session.Key(" "));
   figures.downEdge = MeanOfKeys(session, "j");
-  figures.end = static_cast<double>(session.Key("G"));
+  // less shows 24 lines to the viewer's 23.
+  figures.end = static_cast<double>(session.Key(std::to_string(section.last - 23) + "g"));
   figures.pgUp = static_cast<double>(session.Key("b"));
-  figures.home = static_cast<double>(session.Key("g"));
+  figures.home = static_cast<double>(session.Key(std::to_string(section.first) + "g"));
   figures.search = static_cast<double>(session.Key(peer.searchKey) + session.Type(SearchWord) +
                                        session.Key(peer.searchEnd));
   figures.peakKiB = static_cast<double>(ReadProcessCounters(session.Terminal().Pid()).peakKiB);
@@ -200,8 +231,8 @@ std::vector<BenchRow> Rows(const Figures& ours, const Figures& less) {
        ours.downEdge <= 1.5 * less.downEdge},
       {"bytes: PgDn (less: space)", ours.pgDn, less.pgDn, "<= less", ours.pgDn <= less.pgDn},
       {"bytes: PgUp (less: b)", ours.pgUp, less.pgUp, "<= less", ours.pgUp <= less.pgUp},
-      {"bytes: End (less: G)", ours.end, less.end, "<= less", ours.end <= less.end},
-      {"bytes: Home (less: g)", ours.home, less.home, "<= less", ours.home <= less.home},
+      {"bytes: End (less: Ng to the same lines)", ours.end, less.end, "<= less", ours.end <= less.end},
+      {"bytes: Home (less: Ng to the same lines)", ours.home, less.home, "<= less", ours.home <= less.home},
       {"bytes: one search, prompt to result (less: /word Enter)", ours.search, less.search, "", true},
       {"CPU ms while waiting 3 s for a key", ours.waitCpuMs, less.waitCpuMs, "0", ours.waitCpuMs == 0},
       {"wake-ups while waiting 3 s for a key", ours.waitWakeUps, less.waitWakeUps, "", true},
@@ -218,12 +249,15 @@ int main() {
     Figures ours, less;
     ProgramSandbox sandbox;
     sandbox.Write("k73qv.txt", document);
-    sandbox.Write(LessDocument, Cp866ToUtf8(document));
+    const std::string utf8 = Cp866ToUtf8(document);
+    sandbox.Write(LessDocument, utf8);
+    // The section that the viewer opens: the second contents entry.
+    const SectionLines section = LinesOfSection(utf8, "1.1 ", "1.2 ");
     const Peer quorval = Quorval(sandbox), pager = Less(sandbox);
 
     std::fprintf(stderr, "bench: keys and bytes\n");
     DriveQuorval(quorval, ours);
-    DriveLess(pager, less);
+    DriveLess(pager, section, less);
 
     std::fprintf(stderr, "bench: start-up times\n");
     const std::string ourScreen = FirstScreen(quorval), lessScreen = FirstScreen(pager);
@@ -239,7 +273,7 @@ int main() {
     {
       ProgramSandbox counted;
       counted.Write("k73qv.txt", document);
-      counted.Write(LessDocument, Cp866ToUtf8(document));
+      counted.Write(LessDocument, utf8);
       CountInstructions(Quorval(counted), counted, ours);
       CountInstructions(Less(counted), counted, less);
     }

@@ -1,12 +1,13 @@
 // The memory the system can still give the program: what the kernel counts
 // as available, or less when the process's own limits leave less room.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstdlib>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "screen/device.h"
@@ -14,15 +15,29 @@
 namespace {
 
 // The value of a "Name:   1234 kB" line of a /proc status file, in bytes.
+// Read with the C library: iostreams would bring the whole locale machinery
+// into the program, most of its size and resident memory.
 std::optional<uint64_t> ProcBytes(const char* path, const std::string& name) {
-  std::ifstream file(path);
-  std::string line;
-  while (std::getline(file, line)) {
-    if (line.compare(0, name.size() + 1, name + ":") != 0) continue;
-    std::istringstream fields(line.substr(name.size() + 1));
-    uint64_t kilobytes = 0;
-    if (fields >> kilobytes) return kilobytes * 1024;
-    return std::nullopt;
+  const int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  std::string text;
+  char chunk[4096];
+  ssize_t got = 0;
+  while ((got = read(descriptor, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<size_t>(got));
+  close(descriptor);
+  const std::string key = name + ":";
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (text.compare(start, key.size(), key) == 0) {
+      const char* value = text.c_str() + start + key.size();
+      char* after = nullptr;
+      errno = 0;
+      const unsigned long long kilobytes = std::strtoull(value, &after, 10);
+      if (after == value || errno != 0) return std::nullopt;
+      return static_cast<uint64_t>(kilobytes) * 1024;
+    }
+    start = end + 1;
   }
   return std::nullopt;
 }
