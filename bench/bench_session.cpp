@@ -12,9 +12,6 @@
 
 namespace {
 
-// Never on the screen: a wait for it only reads the terminal.
-const std::string Nothing = "\x01";
-
 int64_t Now() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -46,11 +43,7 @@ std::string StableRows(const PtyTerminal& terminal) {
 
 }  // namespace
 
-bool BenchSession::Pump(int milliseconds) {
-  const size_t before = terminal_.OutputMark();
-  terminal_.WaitForText(Nothing, milliseconds);
-  return terminal_.OutputMark() != before;
-}
+bool BenchSession::Pump(int milliseconds) { return terminal_.ReadOutput(milliseconds); }
 
 bool BenchSession::Settle(int timeoutMs) {
   const int64_t deadline = Now() + timeoutMs;

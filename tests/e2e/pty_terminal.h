@@ -40,6 +40,9 @@ class PtyTerminal {
 
   // Sends bytes as typed keys.
   void Send(const std::string& bytes);
+  // Reads what the program wrote, waiting up to timeoutMs for the first
+  // byte and returning with it; true when anything came.
+  bool ReadOutput(int timeoutMs) { return Pump(timeoutMs); }
   // Waits until the program blocks in poll(2) for a key with all its output
   // read; false on time-out or when the program ended.
   bool WaitUntilIdle(int timeoutMs = 5000);
