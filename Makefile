@@ -2,8 +2,9 @@
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 SANITIZED := build-sanitized
+BENCH := build-bench
 
-.PHONY: run build test clean
+.PHONY: run build test bench clean
 
 run: build
 	cd $(BUILD) && ./quorval
@@ -22,5 +23,12 @@ test:
 	cmake --build $(SANITIZED) -j $(JOBS)
 	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
 
+# Not a test: measures the program against less and prints a table.
+bench:
+	tools/ensure-packages bench
+	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DQUORVAL_BENCH=ON
+	cmake --build $(BENCH) -j $(JOBS) --target quorval_bench
+	$(BENCH)/bench/quorval_bench
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-test $(SANITIZED)
+	rm -rf $(BUILD) $(BUILD)-test $(SANITIZED) $(BENCH)

@@ -20,8 +20,10 @@ namespace {
 
 constexpr int TimedRuns = 9;
 constexpr int IdleWaitMs = 3000;
-// Rows that scroll in are text or blank: the mean of this many scrolls.
-constexpr int EdgeScrolls = 10;
+// Rows that scroll in are text or blank, and the percent figure changes on
+// some moves only: each Down is measured this many times, as the mean at
+// the edge and the most inside the page (where the target is a bound).
+constexpr int Repeats = 10;
 const std::string LessDocument = "k73qv-utf8.txt";
 
 struct Figures {
@@ -159,8 +161,14 @@ double RowBytes(PtyTerminal& terminal, int row) {
 
 double MeanOfKeys(BenchSession& session, const std::string& key) {
   size_t bytes = 0;
-  for (int scroll = 0; scroll < EdgeScrolls; ++scroll) bytes += session.Key(key);
-  return static_cast<double>(bytes) / EdgeScrolls;
+  for (int time = 0; time < Repeats; ++time) bytes += session.Key(key);
+  return static_cast<double>(bytes) / Repeats;
+}
+
+double MostOfKeys(BenchSession& session, const std::string& key) {
+  size_t most = 0;
+  for (int time = 0; time < Repeats; ++time) most = std::max(most, session.Key(key));
+  return static_cast<double>(most);
 }
 
 void DriveQuorval(const Peer& peer, Figures& figures) {
@@ -169,10 +177,14 @@ void DriveQuorval(const Peer& peer, Figures& figures) {
   PtyTerminal& terminal = session.Terminal();
   // The cursor starts on the first entry (row 12); the next one is the long
   // glossary section.
-  figures.downContents = static_cast<double>(session.Key(Keys::Down));
-  figures.cursorRowsBytes = RowBytes(terminal, 12) + RowBytes(terminal, 13);
+  figures.downContents = MostOfKeys(session, Keys::Down);
+  // A move repaints the rows the cursor bar leaves and enters: the allowance
+  // is two of the widest rows it passed.
+  for (int row = 12; row <= 12 + Repeats; ++row)
+    figures.cursorRowsBytes = std::max(figures.cursorRowsBytes, 2 * RowBytes(terminal, row));
+  for (int time = 1; time < Repeats; ++time) session.Key(Keys::Up);
   session.Key(Keys::Enter);
-  figures.downInside = static_cast<double>(session.Key(Keys::Down));
+  figures.downInside = MostOfKeys(session, Keys::Down);
   figures.pgDn = static_cast<double>(session.Key(Keys::PgDn));
   figures.downEdge = MeanOfKeys(session, Keys::Down);
   figures.end = static_cast<double>(session.Key(Keys::End));
@@ -194,7 +206,7 @@ void DriveLess(const Peer& peer, const SectionLines& section, Figures& figures) 
   BenchSession session(peer.options);
   WaitAtFirstScreen(session, figures);
   session.Key(std::to_string(section.first) + "g");
-  figures.downContents = figures.downInside = static_cast<double>(session.Key("j"));
+  figures.downContents = figures.downInside = MostOfKeys(session, "j");
   figures.pgDn = static_cast<double>(session.Key(" "));
   figures.downEdge = MeanOfKeys(session, "j");
   // less shows 24 lines to the viewer's 23.
@@ -222,12 +234,12 @@ std::vector<BenchRow> Rows(const Figures& ours, const Figures& less) {
        less.startMs, "", true},
       {"one search through the document, instructions", ours.searchInstructions,
        less.searchInstructions, "<= less / 10", ours.searchInstructions * 10 <= less.searchInstructions},
-      {"bytes: Down inside the page of a section (less: j)", ours.downInside, less.downInside,
+      {"bytes: Down inside the page of a section, most of " + std::to_string(Repeats) + " (less: j)", ours.downInside, less.downInside,
        "<= 40 bytes", ours.downInside <= downLimit},
-      {"bytes: Down inside the page of the contents (less: j)", ours.downContents, less.downContents,
+      {"bytes: Down inside the page of the contents, most of " + std::to_string(Repeats) + " (less: j)", ours.downContents, less.downContents,
        "<= " + std::to_string(static_cast<int>(contentsLimit)) + " (40 + the two cursor rows)",
        ours.downContents <= contentsLimit},
-      {"bytes: Down at the bottom edge, mean of " + std::to_string(EdgeScrolls) + " (less: j)", ours.downEdge, less.downEdge, "<= 1.5 x less",
+      {"bytes: Down at the bottom edge, mean of " + std::to_string(Repeats) + " (less: j)", ours.downEdge, less.downEdge, "<= 1.5 x less",
        ours.downEdge <= 1.5 * less.downEdge},
       {"bytes: PgDn (less: space)", ours.pgDn, less.pgDn, "<= less", ours.pgDn <= less.pgDn},
       {"bytes: PgUp (less: b)", ours.pgUp, less.pgUp, "<= less", ours.pgUp <= less.pgUp},
