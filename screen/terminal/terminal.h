@@ -68,9 +68,9 @@ void PresenterResized(int rows, int columns);
 // The terminal's screen was lost (resumed after a stop): repaint all.
 void ForgetTerminalScreen();
 // The console scrolled a window of the screen memory (ScrollWindow's
-// arguments, after the memory changed).
-void PresenterScrolled(uint8_t service, uint8_t count, uint8_t attr, uint8_t top, uint8_t left,
-                       uint8_t bottom, uint8_t right);
+// arguments but the attribute, after the memory changed).
+void PresenterScrolled(uint8_t service, uint8_t count, uint8_t top, uint8_t left, uint8_t bottom,
+                       uint8_t right);
 void PresenterBell();
 // The bytes that bring the terminal in line with ScreenMemory and Cursor,
 // the scrolls and bells noted since the last present first. The presenter

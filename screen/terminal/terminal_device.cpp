@@ -45,9 +45,9 @@ bool DevicePause(int milliseconds) {
   }
 }
 
-void DeviceScrolled(uint8_t service, uint8_t count, uint8_t attr, uint8_t top, uint8_t left,
+void DeviceScrolled(uint8_t service, uint8_t count, uint8_t, uint8_t top, uint8_t left,
                     uint8_t bottom, uint8_t right) {
-  PresenterScrolled(service, count, attr, top, left, bottom, right);
+  PresenterScrolled(service, count, top, left, bottom, right);
 }
 
 void DeviceBell() { PresenterBell(); }
