@@ -1,0 +1,100 @@
+// Runs a program in a pseudo-terminal and reads its screen through libvterm,
+// a real terminal emulator, so that end-to-end tests see what a user sees:
+// glyphs, palette colours, the cursor, the alternate and normal screens.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+struct PtyOptions {
+  std::vector<std::string> argv;  // argv[0] is the program's path
+  std::string directory;          // working directory; empty keeps ours
+  // Set in the child's environment on top of ours; LANG and TERM default to
+  // C.UTF-8 and xterm-256color unless given here.
+  std::vector<std::pair<std::string, std::string>> environment;
+  int rows = 25;
+  int columns = 80;
+};
+
+// A cell's colours as palette indices 0-15 (-1: the terminal's default).
+struct CellColours {
+  int foreground;
+  int background;
+  bool bold;
+  bool blink;
+};
+
+class PtyTerminal {
+ public:
+  explicit PtyTerminal(const PtyOptions& options);
+  ~PtyTerminal();
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+  // Sends bytes as typed keys.
+  void Send(const std::string& bytes);
+  // Waits until the program blocks in poll(2) for a key with all its output
+  // read; false on time-out or when the program ended.
+  bool WaitUntilIdle(int timeoutMs = 5000);
+  // Waits until the screen shows text (UTF-8) somewhere; false on time-out.
+  bool WaitForText(const std::string& text, int timeoutMs = 5000);
+  // Waits for the program's end; its exit status, or 128 + the signal that
+  // ended it; -1 on time-out.
+  int WaitForExit(int timeoutMs = 5000);
+  bool Running();
+
+  void Resize(int rows, int columns);
+  void Signal(int signalNumber);
+  // Closes our side of the terminal, as when a terminal window is closed.
+  void Hangup();
+
+  // The emulated screen, rows and columns from 1. Row text is UTF-8 with
+  // trailing blanks removed.
+  std::string Row(int row) const;
+  std::string ScreenText() const;  // all rows, each ended by '\n'
+  char32_t CharAt(int row, int column) const;
+  CellColours ColoursAt(int row, int column) const;
+  int CursorRow() const;
+  int CursorColumn() const;
+  bool CursorVisible() const { return cursorVisible_; }
+  bool OnAlternateScreen() const { return alternateScreen_; }
+
+  // Everything the program wrote to the terminal, and a mark to count from.
+  const std::string& Output() const { return output_; }
+  size_t OutputMark() const { return output_.size(); }
+  pid_t Pid() const { return pid_; }
+
+ private:
+  bool Pump(int timeoutMs);
+  bool BlockedInPoll() const;
+  void Reap(bool wait);
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+  int status_ = -1;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  std::string output_;
+  bool cursorVisible_ = true;
+  bool alternateScreen_ = false;
+
+  friend struct PtyTerminalCallbacks;
+};
+
+// Input sequences as xterm sends them.
+namespace Keys {
+inline const std::string Up = "\x1b[A", Down = "\x1b[B", Right = "\x1b[C", Left = "\x1b[D";
+inline const std::string Home = "\x1b[H", End = "\x1b[F", PgUp = "\x1b[5~", PgDn = "\x1b[6~";
+inline const std::string Ins = "\x1b[2~", Del = "\x1b[3~", ShiftIns = "\x1b[2;2~";
+inline const std::string CtrlHome = "\x1b[1;5H", CtrlEnd = "\x1b[1;5F";
+inline const std::string F1 = "\x1bOP", F5 = "\x1b[15~", F7 = "\x1b[18~", F10 = "\x1b[21~";
+inline const std::string Enter = "\r", Esc = "\x1b", Backspace = "\x7f", Tab = "\t";
+inline const std::string AltW = "\x1bw", AltX = "\x1bx";
+}  // namespace Keys
