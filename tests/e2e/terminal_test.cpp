@@ -209,6 +209,18 @@ TEST_F(TerminalEndToEnd, KeysFromTheTerminalArriveAsCommands) {
   EXPECT_EQ(terminal->Row(25), "Esc Quit  Down Up Scroll   Command 117");
 }
 
+TEST_F(TerminalEndToEnd, KeysTypedAheadAreDroppedAsWholeKeys) {
+  Start();
+  // One write: the first Down acts, the keys behind it were typed ahead.
+  Press(Keys::Down + Keys::Down + Keys::PgDn + Keys::F1);
+  ExpectDemoScreen(2);
+  EXPECT_EQ(terminal->Row(25), "Esc Quit  Down Up Scroll   Command 80");
+  // Nothing of them is left to act on the next key.
+  Press(Keys::F7);
+  EXPECT_EQ(terminal->Row(25), "Esc Quit  Down Up Scroll   Command 65");
+  ExpectDemoScreen(2);
+}
+
 TEST_F(TerminalEndToEnd, ASmallTerminalShowsANoticeAndTheProgramGoesOn) {
   Start();
   terminal->Resize(20, 60);
