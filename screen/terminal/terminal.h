@@ -108,6 +108,9 @@ constexpr int EscapeTimeoutMs = 100;
 void ResetKeyDecoder();
 void FeedKeyBytes(const uint8_t* bytes, size_t count, int64_t nowMs);
 bool TakeDecodedKey(TerminalKey& key, int64_t nowMs);
+// The program found no key waiting: the bytes held now were typed ahead, and
+// the key they become, when the rest comes or the time runs out, is dropped.
+void DropKeyOfHeldBytes();
 bool DecodedKeyWaiting(int64_t nowMs);
 // Milliseconds until the bytes held become a key by timing out; -1 when no
 // time matters.

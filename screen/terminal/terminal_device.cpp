@@ -19,7 +19,11 @@ int WaitLimit(int64_t nowMs, int64_t deadlineMs) {
 bool DeviceTakeKey(PcKey& key, uint8_t& shiftState) {
   AwaitTerminal(0);
   TerminalKey taken{};
-  if (!TakeDecodedKey(taken, SteadyMilliseconds())) return false;
+  if (!TakeDecodedKey(taken, SteadyMilliseconds())) {
+    // Only the readers' discard of keys typed ahead looks in vain.
+    DropKeyOfHeldBytes();
+    return false;
+  }
   key = taken.key;
   shiftState = taken.shiftState;
   return true;

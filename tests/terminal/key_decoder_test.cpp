@@ -277,6 +277,35 @@ TEST(KeyDecoder, AnIncompleteTrailingSequenceWaitsForTheRestOfIt) {
   }
 }
 
+TEST(KeyDecoder, TheKeyOfBytesHeldWhenTheProgramFoundNoKeyIsDropped) {
+  // An Esc, or the start of a sequence, that came before the readers' discard
+  // of keys typed ahead: the whole key it becomes is typed ahead too.
+  for (const auto& [held, rest] : {std::pair<std::string, std::string>{"\x1B", ""},
+                                   {"\x1B", "x"},
+                                   {"\x1B[", "6~x"},
+                                   {"\x1B[1;", "5Hx"},
+                                   {"\xD1", "\x86x"}}) {
+    Reset();
+    Feed(held);
+    DropKeyOfHeldBytes();
+    now += 20;
+    Feed(rest);
+    now += 200;
+    const std::vector<TerminalKey> keys = TakeAll();
+    if (rest.empty()) {
+      EXPECT_TRUE(keys.empty()) << Describe(keys);
+    } else {
+      ASSERT_EQ(keys.size(), 1u) << held.substr(1) << rest << ": " << Describe(keys);
+      EXPECT_EQ(keys[0].key.character, 'x');
+    }
+  }
+  // Nothing held: the next keys count.
+  Reset();
+  DropKeyOfHeldBytes();
+  Feed("\x1B[A");
+  EXPECT_EQ(TakeAll().size(), 1u);
+}
+
 TEST(KeyDecoder, ALoneEscIsEscAfterAtMostTheTimeout) {
   Reset();
   Feed("\x1B");
