@@ -400,26 +400,27 @@ TEST(KeyDecoder, TypedTextInKoi8rAndCp866BecomesCp866) {
 }
 
 TEST(KeyDecoder, AltWithEveryLetterOfTheRussianLayoutIsAltWithItsKey) {
-  // ЙЦУКЕН over QWERTY, small and capital letters, in UTF-8 as tmux sends
-  // them after ESC.
+  // ЙЦУКЕН over QWERTY, and the PC's Alt scan codes of those keys: Q 16 ...
+  // ] 27, A 30 ... ' 40, Z 44 ... . 52, ` 41.
   const std::u32string russian = U"йцукенгшщзхъфывапролджэячсмитьбюё";
-  const std::string keys = "qwertyuiop[]asdfghjkl;'zxcvbnm,.`";
+  const uint8_t scanCodes[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 30, 31, 32, 33, 34,
+                               35, 36, 37, 38, 39, 40, 44, 45, 46, 47, 48, 49, 50, 51, 52, 41};
+  ASSERT_EQ(russian.size(), sizeof scanCodes);
   for (size_t i = 0; i < russian.size(); ++i) {
     uint8_t cp866 = 0;
     ASSERT_TRUE(Cp866OfCharacter(russian[i], cp866));
-    TerminalKey expected{}, small{}, capital{};
-    ASSERT_TRUE(AltCharacterKey(static_cast<uint8_t>(keys[i]), expected));
-    Reset();
-    SelectEncoding(TerminalEncoding::Cp866);
-    Feed(std::string("\x1B") + static_cast<char>(cp866));
-    ASSERT_TRUE(TakeDecodedKey(small, now)) << i;
-    const uint8_t capitalByte = cp866 >= 0xE0 && cp866 < 0xF0 ? cp866 - 0x50
-                                : cp866 == 0xF1              ? 0xF0
-                                                             : cp866 - 0x20;
-    Feed(std::string("\x1B") + static_cast<char>(capitalByte));
-    ASSERT_TRUE(TakeDecodedKey(capital, now)) << i;
-    EXPECT_EQ(small.key.scanCode, expected.key.scanCode) << "small letter " << i;
-    EXPECT_EQ(capital.key.scanCode, expected.key.scanCode) << "capital letter " << i;
+    const uint8_t capital = cp866 >= 0xE0 && cp866 < 0xF0 ? cp866 - 0x50
+                            : cp866 == 0xF1              ? 0xF0
+                                                         : cp866 - 0x20;
+    for (const uint8_t letter : {cp866, capital}) {
+      Reset();
+      SelectEncoding(TerminalEncoding::Cp866);
+      Feed(std::string("\x1B") + static_cast<char>(letter));
+      const std::vector<TerminalKey> keys = TakeAll();
+      ASSERT_EQ(keys.size(), 1u) << "letter " << i;
+      EXPECT_EQ(keys[0].key.character, 0) << "letter " << i;
+      EXPECT_EQ(keys[0].key.scanCode, scanCodes[i]) << "letter " << i << ", byte " << int{letter};
+    }
   }
 }
 
