@@ -11,8 +11,8 @@
 // A one-row scroll of a full-width window is sent as a scroll inside a scroll
 // region, and the image is scrolled with it, so that only the new row is
 // written. Nothing relies on the terminal erasing in the pen's background
-// (bce): kitty, tmux, GNU screen and others erase in the default colours, so
-// blanks are written as blanks and the rows a scroll brings in are sent. The
+// (bce): kitty and GNU screen erase in the default colours, so blanks are
+// written as blanks and the rows a scroll brings in are sent. The
 // screen sits at the top left of a larger terminal; a smaller one shows a
 // notice instead.
 #include <cstring>
