@@ -38,7 +38,7 @@ bool SplitColourLine(const std::string& line, std::string fields[4]) {
 // 16 bits of an attribute word stops the program.
 int16_t ColourValue(const std::string& field, const std::string& where) {
   double value = 0;
-  if (!NumericValue(field, value)) FailProgram("bad number in the colour line " + where);
+  if (!NumericValue(field, value)) FailProgram("bad number " + where);
   const double rounded = std::nearbyint(value);
   if (!(rounded >= -32768 && rounded <= 32767)) {
     char shown[32];

@@ -11,6 +11,8 @@
 
 #include "config/config.h"
 #include "dialogs/dialogs.h"
+#include "document/document.h"
+#include "export/export.h"
 #include "screen/screen.h"
 #include "viewer/viewer.h"
 
@@ -32,6 +34,8 @@ enum : CommandCode {
   KeyEsc = 27,
   KeySpace = 32,
   KeyF1 = 59,
+  KeyF5 = 63,
+  KeyF7 = 65,
   KeyF10 = 68,
   KeyHome = 71,
   KeyUp = 72,
@@ -225,6 +229,11 @@ void StripLeadingSwitch(const View& view) {
   record[RecordLength - 1] = ' ';
 }
 
+// The full document line that opens the section on show.
+std::string SectionHeading(int16_t entry) {
+  return RecordText(DocLines[static_cast<std::size_t>(TocLineNo[static_cast<std::size_t>(entry)])]);
+}
+
 void StartAfresh(int16_t mode) {
   BrowseState.top = 1;
   BrowseState.bottom = PageRows;
@@ -303,6 +312,13 @@ void Browse(LineList& lines, int16_t mode, int16_t& selection, CommandCode& comm
         break;
       case KeyF1:
         ShowHelp(mode);
+        break;
+      case KeyF5:
+        // The export puts back the screen under its boxes by itself.
+        if (mode == SectionMode) ExportSection(SectionHeading(selection), lines);
+        break;
+      case KeyF7:
+        if (SearchString(lines, mode, view.count, view.rowsUsed)) FullRedraw(view);
         break;
       case KeyEsc:
       case KeyF10:

@@ -40,8 +40,16 @@ bool DevicePause(int milliseconds) {
     const int64_t now = SteadyMilliseconds();
     TerminalKey taken{};
     if (TakeDecodedKey(taken, now)) return true;
-    if (now >= deadline) return false;
-    AwaitTerminal(WaitLimit(now, deadline));
+    if (now < deadline) {
+      AwaitTerminal(WaitLimit(now, deadline));
+      continue;
+    }
+    // An Esc typed just before the end is still telling itself from the start
+    // of a sequence: it ended the pause all the same, and must not reach the
+    // next reader as a command.
+    const int undecided = KeyDecoderTimeout(now);
+    if (undecided < 0) return false;
+    AwaitTerminal(undecided);
   }
 }
 

@@ -50,6 +50,9 @@ int PaletteIndex(const VTermColor& colour, bool foreground) {
   return -2;  // direct RGB: never what we send
 }
 
+// How long the program waits for the rest of an escape sequence, at most.
+constexpr int EscapeWaitMs = 100;
+
 // The syscalls in which a program waits for a key.
 bool IsPollSyscall(long number) {
 #ifdef SYS_poll
@@ -149,10 +152,21 @@ bool PtyTerminal::Pump(int timeoutMs) {
   return any;
 }
 
+// Blocked in poll(2) for longer than a lone Esc takes to become a key: a
+// short poll is the key decoder waiting for the rest of a sequence.
 bool PtyTerminal::BlockedInPoll() const {
   std::ifstream syscallFile("/proc/" + std::to_string(pid_) + "/syscall");
   long number = -1;
-  return static_cast<bool>(syscallFile >> number) && IsPollSyscall(number);
+  unsigned long fds = 0, count = 0, timeout = 0;
+  if (!(syscallFile >> number) || !IsPollSyscall(number)) return false;
+  syscallFile >> std::hex >> fds >> count >> timeout;
+#ifdef SYS_poll
+  if (number == SYS_poll) {
+    const int milliseconds = static_cast<int>(static_cast<unsigned>(timeout));
+    return milliseconds < 0 || milliseconds > EscapeWaitMs;
+  }
+#endif
+  return true;
 }
 
 void PtyTerminal::Reap(bool wait) {

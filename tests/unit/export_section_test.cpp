@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstring>
 #include <filesystem>
@@ -121,17 +125,30 @@ TEST_F(ExportSectionTest, EveryFailureShowsTheErrorBoxLeavesWhatWasThereAndResto
     const char* name;
     std::function<void()> arrange;
     std::function<void()> expectLeft;
+    std::function<void()> undo;
   };
+  rlimit files{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
   const fs::path file = exportFile;
   const std::vector<Failure> failures = {
       {"a directory where the file should be", [&] { fs::create_directory(file); },
-       [&] { EXPECT_TRUE(fs::is_directory(file)); EXPECT_TRUE(fs::is_empty(file)); }},
+       [&] { EXPECT_TRUE(fs::is_directory(file)); EXPECT_TRUE(fs::is_empty(file)); }, {}},
       {"the file a link to a full disk", [&] { fs::create_symlink("/dev/full", file); },
-       [&] { EXPECT_TRUE(fs::is_symlink(file)); EXPECT_EQ(fs::read_symlink(file), "/dev/full"); }},
+       [&] { EXPECT_TRUE(fs::is_symlink(file)); EXPECT_EQ(fs::read_symlink(file), "/dev/full"); }, {}},
       {"a program directory that does not exist", [&] { ProgramDir = (directory / "gone").string() + "/"; },
-       [&] { EXPECT_FALSE(fs::exists(directory / "gone")); }},
+       [&] { EXPECT_FALSE(fs::exists(directory / "gone")); }, {}},
       {"a document of fewer than six lines", [&] { DocLines.resize(6); },
-       [&] { EXPECT_FALSE(fs::exists(file)); }},
+       [&] { EXPECT_FALSE(fs::exists(file)); }, {}},
+      {"no file handle left",
+       [&] {
+         // The lowest free descriptor is the next one open gives: allow none from it on.
+         const int lowest = open("/dev/null", O_RDONLY);
+         close(lowest);
+         rlimit none = files;
+         none.rlim_cur = static_cast<rlim_t>(lowest);
+         setrlimit(RLIMIT_NOFILE, &none);
+       },
+       [&] { EXPECT_FALSE(fs::exists(file)); }, [&] { setrlimit(RLIMIT_NOFILE, &files); }},
   };
   const LineList document = DocLines;
   for (const Failure& failure : failures) {
@@ -151,6 +168,7 @@ TEST_F(ExportSectionTest, EveryFailureShowsTheErrorBoxLeavesWhatWasThereAndResto
     });
     FakeQueueKey(CharKey(13));
     ExportSection(heading, SectionLines);
+    if (failure.undo) failure.undo();
 
     EXPECT_EQ(FakeWaits(), 1);
     EXPECT_EQ(infoLine, "Writing the file");
@@ -161,6 +179,29 @@ TEST_F(ExportSectionTest, EveryFailureShowsTheErrorBoxLeavesWhatWasThereAndResto
     failure.expectLeft();
   }
   DocLines = document;
+}
+
+// The file may grow by only 100 bytes: the write that crosses the limit is
+// cut short, the one after it fails, as on a disk that fills up.
+TEST_F(ExportSectionTest, AWriteThatFailsPartWayKeepsTheBytesBeforeItAndShowsTheErrorBox) {
+  constexpr rlim_t Room = 100;
+  rlimit size{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &size), 0);
+  rlimit limited = size;
+  limited.rlim_cur = Room;
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  std::string errorLine;
+  FakeOnWait([&] { errorLine = TextAt(12, 29, 50); });
+  FakeQueueKey(CharKey(13));
+  ExportSection(heading, SectionLines);
+  setrlimit(RLIMIT_FSIZE, &size);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_EQ(errorLine, "Can't writing the file");
+  EXPECT_EQ(FakePauses(), 0);
+  EXPECT_TRUE(ScreenAsBefore());
+  EXPECT_EQ(ReadBytes(exportFile), expectedBlock.substr(0, Room));
 }
 
 TEST_F(ExportSectionTest, AfterAFailedExportTheNextOneWritesNormally) {
