@@ -14,14 +14,14 @@
 // Back on the normal screen, the cursor shown, the line discipline as a shell
 // wants it (the modes forkpty starts with).
 inline void ExpectTerminalRestored(const PtyTerminal& terminal) {
-  EXPECT_FALSE(terminal.OnAlternateScreen());
-  EXPECT_TRUE(terminal.CursorVisible());
+  EXPECT_FALSE(terminal.OnAlternateScreen()) << "still on the alternate screen";
+  EXPECT_TRUE(terminal.CursorVisible()) << "cursor left hidden";
   const termios modes = terminal.Modes();
-  EXPECT_TRUE(modes.c_lflag & ICANON);
-  EXPECT_TRUE(modes.c_lflag & ECHO);
-  EXPECT_TRUE(modes.c_lflag & ISIG);
-  EXPECT_TRUE(modes.c_iflag & ICRNL);
-  EXPECT_TRUE(modes.c_oflag & OPOST);
+  EXPECT_TRUE(modes.c_lflag & ICANON) << "left without canonical input";
+  EXPECT_TRUE(modes.c_lflag & ECHO) << "left without echo";
+  EXPECT_TRUE(modes.c_lflag & ISIG) << "left without signal keys";
+  EXPECT_TRUE(modes.c_iflag & ICRNL) << "left without CR translation";
+  EXPECT_TRUE(modes.c_oflag & OPOST) << "left without output processing";
 }
 
 inline std::string FileText(const std::string& path) {

@@ -99,6 +99,8 @@ TEST(ExportFault, FullDiskShowsTheErrorBoxAndTheNextExportWritesAgain) {
   EXPECT_EQ(block.compare(block.size() - 9, 9, "[...]\r\n\r\n"), 0);
 }
 
+namespace {
+
 // The failures the program does not catch: the terminal is given back first,
 // then one line on standard error names the failure and the file, status 1.
 struct UncaughtFailure {
@@ -108,6 +110,7 @@ struct UncaughtFailure {
   const char* file;    // the file the report names
   const char* detail;  // a text the report holds besides
 };
+void PrintTo(const UncaughtFailure& failure, std::ostream* out) { *out << failure.name; }
 
 void UndeletableOldExport(const ProgramSandbox& sandbox) {
   sandbox.Write("quorval.txt", "an export of an earlier run\r\n");
@@ -128,6 +131,8 @@ void BadNumberInColourLine(const ProgramSandbox& sandbox) {
 }
 
 class UncaughtFailureTest : public testing::TestWithParam<UncaughtFailure> {};
+
+}  // namespace
 
 TEST_P(UncaughtFailureTest, RestoresTheTerminalReportsOneLineAndExitsWithStatus1) {
   const UncaughtFailure& failure = GetParam();
@@ -166,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "line 1"}),
     [](const testing::TestParamInfo<UncaughtFailure>& failure) { return failure.param.name; });
 
+namespace {
+
 // A memo that cannot be stored is dropped: the exit is the same as ever.
 struct MemoFault {
   const char* name;
@@ -173,6 +180,7 @@ struct MemoFault {
   // Lays out the fault; returns the runtime directory to run with.
   std::string (*layOut)(const ProgramSandbox&);
 };
+void PrintTo(const MemoFault& fault, std::ostream* out) { *out << fault.name; }
 
 std::string FileWhereTheMemoDirectoryShouldBe(const ProgramSandbox& sandbox) {
   sandbox.Write("run/quorval", "not a directory");
@@ -187,6 +195,8 @@ std::string ReadOnlyMemoDirectory(const ProgramSandbox& sandbox) {
 }
 
 class MemoFaultTest : public testing::TestWithParam<MemoFault> {};
+
+}  // namespace
 
 TEST_P(MemoFaultTest, LeavesTheExitUnchanged) {
   const MemoFault& fault = GetParam();
@@ -280,15 +290,34 @@ TEST(TerminalFault, SigtermRestoresTheTerminalAndEndsWithStatus143) {
 
 namespace {
 
-// What a user sees: every cell's glyph and colours, and the cursor.
+// What a user sees: each row's glyphs, then its colours as runs of equal
+// cells (foreground/background, b bold, k blink, times the run; a blank's
+// foreground does not show), the cursor.
 std::string Picture(const PtyTerminal& terminal) {
-  std::string picture = terminal.ScreenText();
-  for (int row = 1; row <= 25; ++row)
-    for (int column = 1; column <= 80; ++column) {
-      const CellColours colours = terminal.ColoursAt(row, column);
-      picture += std::to_string(colours.foreground) + "/" + std::to_string(colours.background) +
-                 (colours.bold ? "b" : "") + (colours.blink ? "k" : "") + " ";
+  std::string picture;
+  for (int row = 1; row <= 25; ++row) {
+    picture += terminal.Row(row) + "\n";
+    std::string last;
+    int run = 0;
+    for (int column = 1; column <= 81; ++column) {
+      std::string cell;
+      if (column <= 80) {
+        const CellColours colours = terminal.ColoursAt(row, column);
+        const char32_t glyph = terminal.CharAt(row, column);
+        const bool blank = glyph == 0 || glyph == U' ';
+        cell = (blank ? std::string("_") : std::to_string(colours.foreground)) + "/" + std::to_string(colours.background) +
+               (colours.bold ? "b" : "") + (colours.blink ? "k" : "");
+      }
+      if (cell == last) {
+        ++run;
+        continue;
+      }
+      if (run > 0) picture += last + "x" + std::to_string(run) + " ";
+      last = cell;
+      run = 1;
     }
+    picture += "\n";
+  }
   return picture + "cursor " + std::to_string(terminal.CursorRow()) + "," +
          std::to_string(terminal.CursorColumn()) + (terminal.CursorVisible() ? " shown" : " hidden");
 }
