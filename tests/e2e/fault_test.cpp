@@ -34,16 +34,16 @@ void MakeReadOnly(const std::string& path) {
   if (chmod(path.c_str(), 0555) != 0) throw std::runtime_error("chmod " + path);
 }
 
-// The permission faults need a user without rights. A program run as another
-// user cannot be followed into its waits through /proc, so those tests wait
-// for what the screen shows instead.
-#define SKIP_WITHOUT_UNPRIVILEGED_USER()                                     \
-  do {                                                                       \
-    const std::string why = unprivileged::Unavailable();                     \
-    if (!why.empty()) GTEST_SKIP() << why;                                   \
-  } while (false)
-
 }  // namespace
+
+// The permission faults need a user without rights. Where the tests run as
+// root without the right to trace another user's process (a container), the
+// program's waits cannot be seen in /proc: those tests wait for the screen.
+#define SKIP_WITHOUT_UNPRIVILEGED_USER()                 \
+  do {                                                   \
+    const std::string why = unprivileged::Unavailable(); \
+    if (!why.empty()) GTEST_SKIP() << why;               \
+  } while (false)
 
 TEST(ExportFault, ReadOnlyDirectoryShowsTheErrorBoxAndTheBrowserGoesOn) {
   SKIP_WITHOUT_UNPRIVILEGED_USER();
@@ -94,6 +94,7 @@ TEST(ExportFault, FullDiskShowsTheErrorBoxAndTheNextExportWritesAgain) {
   ASSERT_TRUE(terminal.WaitUntilIdle());
   EXPECT_EQ(terminal.ScreenText().find(ContentsTitle), std::string::npos);
   const std::string block = sandbox.Read("quorval.txt");
+  ASSERT_GE(block.size(), 9u);
   EXPECT_EQ(block.compare(0, 2, "\r\n"), 0);
   EXPECT_NE(block.find("\r\n[...]\r\n"), std::string::npos);
   EXPECT_EQ(block.compare(block.size() - 9, 9, "[...]\r\n\r\n"), 0);

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The only control bytes the program itself sends: ESC to start its own
-// sequences, CR to move the cursor, LF at the end.
+// sequences, CR and LF to move the cursor.
 void ExpectNoStrayControls(const std::string& output) {
   for (size_t i = 0; i < output.size(); ++i) {
     const auto byte = static_cast<unsigned char>(output[i]);
@@ -42,6 +42,16 @@ size_t Count(const std::string& text, const std::string& part) {
 void ExpectShown(const PtyTerminal& terminal, const std::string& text) {
   EXPECT_NE(terminal.ScreenText().find(text), std::string::npos)
       << "not on the screen: " << text << "\n" << terminal.ScreenText();
+}
+
+// Sequences of the control-byte document: those the program never sends, and
+// those it sends in an order the document does not have them in.
+void ExpectNoSequenceOfTheDocument(const std::string& output) {
+  for (const std::string sequence :
+       {"\x1B]", "\x1BP", "\x1B\\", "\x1B" "c", "\x1B[6n", "\x1B[?1000h", "\x1B[2J\x1B[H",
+        "\x1B[31;42m", "\x1B[1;1H", "\x1B[2K"})
+    ExpectAbsent(output, sequence);
+  EXPECT_EQ(Count(output, "\x1B[?1049l"), 1u) << "the alternate screen is left once, at the end";
 }
 
 // The screen's cells row after row, so that a line the terminal wrapped
@@ -93,15 +103,33 @@ TEST(Security, DocumentFullOfControlBytesAndEscapeSequencesShowsOnlyGlyphs) {
   ASSERT_TRUE(terminal.WaitUntilIdle());
   terminal.Send(Keys::Esc);
   ASSERT_EQ(terminal.WaitForExit(), 0);
+  ExpectNoStrayControls(terminal.Output());
+  ExpectNoSequenceOfTheDocument(terminal.Output());
+}
+
+// Where the locale's encoding is unknown the program writes ASCII: stand-ins
+// for everything else, and still none of the document's control bytes.
+TEST(Security, DocumentFullOfControlBytesReachesAnAsciiTerminalAsPrintableCharactersOnly) {
+  ProgramSandbox sandbox;
+  sandbox.UseDocument("faults/control_bytes.txt");
+  PtyOptions options = sandbox.Options();
+  options.environment.push_back({"LANG", "C"});
+  PtyTerminal terminal(options);
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send(Keys::Enter);
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send(Keys::Esc);
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send(Keys::Esc);
+  ASSERT_EQ(terminal.WaitForExit(), 0);
+
   const std::string& output = terminal.Output();
-  ExpectNoStrayControls(output);
-  // Sequences the program never sends, and those of the document in the
-  // order the document has them.
-  for (const std::string sequence :
-       {"\x1B]", "\x1BP", "\x1B\\", "\x1B" "c", "\x1B[6n", "\x1B[?1000h", "\x1B[2J\x1B[H",
-        "\x1B[31;42m", "\x1B[1;1H", "\x1B[2K"})
-    ExpectAbsent(output, sequence);
-  EXPECT_EQ(Count(output, "\x1B[?1049l"), 1u) << "the alternate screen is left once, at the end";
+  for (size_t i = 0; i < output.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(output[i]);
+    if ((byte < 0x20 || byte > 0x7E) && byte != 0x1B && byte != '\r' && byte != '\n')
+      ADD_FAILURE() << "byte " << int(byte) << " at " << i;
+  }
+  ExpectNoSequenceOfTheDocument(output);
 }
 
 // The memo is a file of the user's, and may hold anything: its text is shown
