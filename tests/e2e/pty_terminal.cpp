@@ -154,11 +154,16 @@ bool PtyTerminal::Pump(int timeoutMs) {
 
 // Blocked in poll(2) for longer than a lone Esc takes to become a key: a
 // short poll is the key decoder waiting for the rest of a sequence.
-bool PtyTerminal::BlockedInPoll() const {
+bool PtyTerminal::BlockedInPoll() {
   std::ifstream syscallFile("/proc/" + std::to_string(pid_) + "/syscall");
   long number = -1;
   unsigned long fds = 0, count = 0, timeout = 0;
-  if (!(syscallFile >> number) || !IsPollSyscall(number)) return false;
+  if (!(syscallFile >> number)) {
+    // No syscall to read (no ptrace access, or a kernel that hides it):
+    // take a quiet spell longer than a lone Esc's wait as idle.
+    return !Pump(2 * EscapeWaitMs);
+  }
+  if (!IsPollSyscall(number)) return false;
   syscallFile >> std::hex >> fds >> count >> timeout;
 #ifdef SYS_poll
   if (number == SYS_poll) {

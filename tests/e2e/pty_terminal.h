@@ -79,7 +79,7 @@ class PtyTerminal {
 
  private:
   bool Pump(int timeoutMs);
-  bool BlockedInPoll() const;
+  bool BlockedInPoll();
   void Reap(bool wait);
 
   int master_ = -1;
