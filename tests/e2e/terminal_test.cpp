@@ -1,6 +1,5 @@
 // The terminal device end to end: the console demo in a pseudo-terminal, its
-// screen read through libvterm, its terminal modes read on the terminal's
-// own side.
+// screen read through libvterm.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -33,17 +32,6 @@ PtyOptions DemoOptions(int rows = 25, int columns = 80) {
   return options;
 }
 
-// The terminal's modes, read through its slave side by name.
-termios ModesOf(const std::string& slave) {
-  termios modes{};
-  const int fd = open(slave.c_str(), O_RDWR | O_NOCTTY);
-  EXPECT_GE(fd, 0) << slave;
-  if (fd < 0) return modes;
-  EXPECT_EQ(tcgetattr(fd, &modes), 0);
-  close(fd);
-  return modes;
-}
-
 bool RawModes(const termios& modes) {
   return (modes.c_lflag & (ICANON | ECHO | ISIG | IEXTEN)) == 0 &&
          (modes.c_iflag & (IXON | ICRNL | INLCR | IGNCR | ISTRIP)) == 0 &&
@@ -69,10 +57,6 @@ class TerminalEndToEnd : public ::testing::Test {
   void Start(const PtyOptions& options = DemoOptions()) {
     terminal = std::make_unique<PtyTerminal>(options);
     ASSERT_TRUE(terminal->WaitUntilIdle()) << terminal->ScreenText();
-    char path[64] = {};
-    const std::string link = "/proc/" + std::to_string(terminal->Pid()) + "/fd/0";
-    ASSERT_GT(readlink(link.c_str(), path, sizeof path - 1), 0);
-    slave = path;
   }
 
   // Keys typed ahead are dropped: each waits for the program to settle.
@@ -97,14 +81,13 @@ class TerminalEndToEnd : public ::testing::Test {
   void ExpectRestored() {
     EXPECT_FALSE(terminal->OnAlternateScreen());
     EXPECT_TRUE(terminal->CursorVisible());
-    EXPECT_TRUE(CookedModes(ModesOf(slave)));
+    EXPECT_TRUE(CookedModes(terminal->Modes()));
     // Auto-wrap back on: the last word on it is ?7h.
     const std::string& output = terminal->Output();
     EXPECT_GT(output.rfind("\x1B[?7h"), output.rfind("\x1B[?7l"));
   }
 
   std::unique_ptr<PtyTerminal> terminal;
-  std::string slave;
 };
 
 TEST_F(TerminalEndToEnd, ABoxAndItsTextShowInTheirCharactersAndColours) {
@@ -254,7 +237,7 @@ TEST_F(TerminalEndToEnd, ALargerTerminalShowsTheScreenAtItsTopLeft) {
 
 TEST_F(TerminalEndToEnd, RawModeWhileRunningAndTheTerminalBackAfterTheExitScreen) {
   Start();
-  EXPECT_TRUE(RawModes(ModesOf(slave)));
+  EXPECT_TRUE(RawModes(terminal->Modes()));
   terminal->Send(Keys::Esc);
   ASSERT_EQ(terminal->WaitForExit(), 0) << terminal->ScreenText();
   ExpectRestored();
@@ -280,13 +263,13 @@ TEST_F(TerminalEndToEnd, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
   terminal->Signal(SIGTSTP);
   for (int tries = 0; tries < 250 && ProcessState(terminal->Pid()) != 'T'; ++tries) usleep(20000);
   ASSERT_EQ(ProcessState(terminal->Pid()), 'T');
-  EXPECT_TRUE(CookedModes(ModesOf(slave)));
+  EXPECT_TRUE(CookedModes(terminal->Modes()));
 
   terminal->Signal(SIGCONT);
   ASSERT_TRUE(terminal->WaitForText("Line 1")) << terminal->ScreenText();
   ASSERT_TRUE(terminal->WaitUntilIdle());
   EXPECT_TRUE(terminal->OnAlternateScreen());
-  EXPECT_TRUE(RawModes(ModesOf(slave)));
+  EXPECT_TRUE(RawModes(terminal->Modes()));
   ExpectDemoScreen(1);
   Press(Keys::Down);
   ExpectDemoScreen(2);
