@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,38 @@ TEST(KeyDecoder, KeysTypedAheadComeOutWholeAndInOrder) {
   for (size_t i = 0; i < keys.size(); ++i)
     EXPECT_TRUE(Same(keys[i], KeyCases()[i])) << KeyCases()[i].source << ": got "
                                               << Describe({keys[i]});
+}
+
+TEST(KeyDecoder, AnyStreamGivesTheSameKeysInOneReadAsInPieces) {
+  // Keys from the table mixed with stray bytes, cut anywhere but right after
+  // an ESC (where a pause makes it the Esc key).
+  std::mt19937 random(17);
+  for (int round = 0; round < 300; ++round) {
+    std::string stream;
+    for (int part = 0; part < 12; ++part) {
+      if (random() % 4 == 0)
+        stream += static_cast<char>(random());
+      else
+        stream += KeyCases()[random() % KeyCases().size()].bytes;
+    }
+    Reset();
+    size_t at = 0;
+    std::vector<TerminalKey> pieces;
+    while (at < stream.size()) {
+      size_t length = 1 + random() % 6;
+      while (at + length < stream.size() && stream[at + length - 1] == '\x1B') ++length;
+      Feed(stream.substr(at, length));
+      at += length;
+      now += 1;
+      for (const TerminalKey& key : TakeAll()) pieces.push_back(key);
+    }
+    now += 100;
+    for (const TerminalKey& key : TakeAll()) pieces.push_back(key);
+    Reset();
+    Feed(stream);
+    now += 100;
+    ASSERT_EQ(Describe(pieces), Describe(TakeAll())) << "round " << round;
+  }
 }
 
 TEST(KeyDecoder, AnIncompleteTrailingSequenceWaitsForTheRestOfIt) {
