@@ -35,7 +35,12 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  StartTerminal();
+  try {
+    StartTerminal();
+  } catch (const ConsoleGone& gone) {
+    // Lost before anything was read: the memo on file is still the right one.
+    return gone.status;
+  }
   try {
     RunViewer();
   } catch (const ConsoleGone& gone) {

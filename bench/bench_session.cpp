@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "screen/terminal/terminal.h"
@@ -19,11 +20,11 @@ int64_t Now() {
 
 // The calls in which a program waits for a key: poll (the viewer; not the
 // short poll that waits out a lone Esc), a blocking read of the terminal
-// (less).
-bool WaitsForKey(pid_t pid) {
+// (less). Nothing when the call cannot be read (no ptrace access).
+std::optional<bool> WaitsForKey(pid_t pid) {
   std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
   long number = -1;
-  if (!(file >> number)) return false;
+  if (!(file >> number)) return std::nullopt;
   if (number == SYS_read || number == SYS_ppoll) return true;
 #ifdef SYS_poll
   unsigned long fds = 0, count = 0, timeout = 0;
@@ -50,8 +51,14 @@ bool BenchSession::Settle(int timeoutMs) {
   while (Now() < deadline) {
     if (Pump(20)) continue;
     if (!terminal_.Running()) return false;
-    // Waiting twice in a row with nothing written between: settled.
-    if (WaitsForKey(terminal_.Pid()) && !Pump(20) && WaitsForKey(terminal_.Pid())) return true;
+    // Waiting twice in a row with nothing written between: settled. Where
+    // the wait cannot be seen, a quiet spell longer than a lone Esc's wait.
+    const std::optional<bool> waiting = WaitsForKey(terminal_.Pid());
+    if (!waiting) {
+      if (!Pump(2 * EscapeTimeoutMs)) return true;
+      continue;
+    }
+    if (*waiting && !Pump(20) && WaitsForKey(terminal_.Pid()).value_or(false)) return true;
   }
   return false;
 }

@@ -6,7 +6,8 @@
 // half a sequence. A lone ESC is the Esc key once EscapeTimeoutMs pass with
 // nothing after it, or when the next read starts with anything but [ or O:
 // Alt+key arrives as ESC and the key in one read. Unknown sequences are
-// swallowed whole, never typed as text.
+// swallowed whole, never typed as text. Bytes held when the program found no
+// key waiting were typed ahead: the key they make is dropped when it is whole.
 #include <deque>
 
 #include "screen/terminal/terminal.h"
@@ -19,6 +20,7 @@ constexpr size_t LongestSequence = 32;
 
 std::string held;
 int64_t heldSince = 0;
+bool heldTypedAhead = false;
 std::deque<TerminalKey> decoded;
 
 enum class Parse { Key, Skip, Incomplete };
@@ -157,12 +159,13 @@ Item ParseItem(const std::string& bytes, size_t start, size_t boundary) {
 void ResolveTimedOut(int64_t nowMs) {
   if (held.empty() || held[0] != Escape || nowMs - heldSince < EscapeTimeoutMs) return;
   TerminalKey key{};
-  if (held.size() == 1)
+  if (!heldTypedAhead && held.size() == 1)
     decoded.push_back(CharacterKey(0x1B));
-  else if (held.size() == 2 && (held[1] == '[' || held[1] == 'O') &&
+  else if (!heldTypedAhead && held.size() == 2 && (held[1] == '[' || held[1] == 'O') &&
            AltCharacterKey(static_cast<uint8_t>(held[1]), key))
     decoded.push_back(key);
   held.clear();
+  heldTypedAhead = false;
 }
 
 }  // namespace
@@ -170,6 +173,7 @@ void ResolveTimedOut(int64_t nowMs) {
 void ResetKeyDecoder() {
   held.clear();
   heldSince = 0;
+  heldTypedAhead = false;
   decoded.clear();
 }
 
@@ -182,13 +186,19 @@ void FeedKeyBytes(const uint8_t* bytes, size_t count, int64_t nowMs) {
   while (at < buffer.size()) {
     const Item item = ParseItem(buffer, at, boundary);
     if (item.parse == Parse::Incomplete) break;
-    if (item.parse == Parse::Key) decoded.push_back(item.key);
+    if (item.parse == Parse::Key && !(heldTypedAhead && at < boundary))
+      decoded.push_back(item.key);
     at += item.length;
   }
   // Held bytes from an earlier read keep the time they came in.
-  if (at >= boundary) heldSince = nowMs;
+  if (at >= boundary) {
+    heldSince = nowMs;
+    heldTypedAhead = false;
+  }
   held = buffer.substr(at);
 }
+
+void DropKeyOfHeldBytes() { heldTypedAhead = !held.empty(); }
 
 bool DecodedKeyWaiting(int64_t nowMs) {
   ResolveTimedOut(nowMs);

@@ -137,7 +137,7 @@ bool AltCharacterKey(uint8_t character, TerminalKey& key) {
   switch (character) {
     case 0x08: case 0x7F: key.key = Ext(14); return true;   // Alt+Backspace
     case 0x09: key.key = Ext(165); return true;             // Alt+Tab
-    case 0x0D: key.key = Ext(28); return true;              // Alt+Enter
+    case 0x0A: case 0x0D: key.key = Ext(28); return true;   // Alt+Enter
     case 0x20: key.key = Char(0x20); return true;           // Alt+Space is Space
     default: break;
   }
@@ -155,8 +155,10 @@ bool AltCharacterKey(uint8_t character, TerminalKey& key) {
 
 TerminalKey CharacterKey(uint8_t character) {
   // Backspace comes as DEL from most terminals and as BS from some; the PC
-  // gives 8 for both. NUL is Ctrl+@, which the PC delivers as scan code 3.
+  // gives 8 for both. tmux sends the keypad's Enter as LF. NUL is Ctrl+@,
+  // which the PC delivers as scan code 3.
   if (character == 0x7F || character == 0x08) return TerminalKey{Char(8), 0};
+  if (character == 0x0A) return TerminalKey{Char(13), 0};
   if (character == 0x00) return TerminalKey{Ext(3), 0};
   return TerminalKey{Char(character), 0};
 }

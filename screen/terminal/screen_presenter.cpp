@@ -8,11 +8,13 @@
 // cursor moves and SGR changes as it can. Two cells look the same when they
 // show the same glyph on the same background with the same blink; the
 // foreground of a blank does not show, so it is never sent for its own sake.
-// Blank runs are erased (ECH) in the pen's background where that is shorter.
 // A one-row scroll of a full-width window is sent as a scroll inside a scroll
 // region, and the image is scrolled with it, so that only the new row is
-// written. The screen sits at the top left of a larger terminal; a smaller
-// one shows a notice instead.
+// written. Nothing relies on the terminal erasing in the pen's background
+// (bce): kitty and GNU screen erase in the default colours, so blanks are
+// written as blanks and the rows a scroll brings in are sent. The
+// screen sits at the top left of a larger terminal; a smaller one shows a
+// notice instead.
 #include <cstring>
 
 #include "screen/terminal/terminal.h"
@@ -133,32 +135,13 @@ size_t RewriteCost(int row, int from, int to) {
   return cost;
 }
 
-// Writes cells from..to of a row; blank runs of one background are erased
-// when the erase (and the step over it) is shorter than the blanks.
+// Writes cells from..to of a row.
 void WriteRun(std::string& out, int row, int from, int to) {
   MoveCursor(out, row, from);
-  int column = from;
-  while (column <= to) {
+  for (int column = from; column <= to; ++column) {
     const int offset = CellOffset(row, column);
     const uint8_t character = ScreenMemory[offset];
     const uint8_t attr = ScreenMemory[offset + 1];
-    if (Blank(character) && (attr & 0x80) == 0) {
-      int end = column;
-      while (end < to && Blank(ScreenMemory[CellOffset(row, end + 1)]) &&
-             (ScreenMemory[CellOffset(row, end + 1) + 1] & 0xF0) == (attr & 0xF0))
-        ++end;
-      const int count = end - column + 1;
-      const std::string erase = Csi(count, 'X');
-      const std::string step = end < to ? Csi(count, 'C') : "";
-      if (erase.size() + step.size() < static_cast<size_t>(count)) {
-        SetPenForBlank(out, attr);
-        out += erase + step;
-        for (int erased = column; erased <= end; ++erased) RecordCell(row, erased);
-        if (end < to) cursorColumn = end + 1;
-        column = end + 1;
-        continue;
-      }
-    }
     if (Blank(character))
       SetPenForBlank(out, attr);
     else
@@ -167,7 +150,6 @@ void WriteRun(std::string& out, int row, int from, int to) {
     RecordCell(row, column);
     // Past the last column the terminal's cursor position is its own affair.
     cursorColumn = column < ScreenColumns ? column + 1 : 0;
-    ++column;
   }
 }
 
@@ -234,7 +216,8 @@ std::string Notice() {
   return out;
 }
 
-void ScrollImage(bool up, int top, int bottom, int lines, uint8_t attr, bool known) {
+// The image scrolls with the terminal; the rows it brings in are unknown.
+void ScrollImage(bool up, int top, int bottom, int lines) {
   const auto copyRow = [](int from, int to) {
     std::memcpy(&sentImage[CellOffset(to, 1)], &sentImage[CellOffset(from, 1)], 2 * ScreenColumns);
     std::memcpy(&sentKnown[CellIndex(to, 1)], &sentKnown[CellIndex(from, 1)], ScreenColumns);
@@ -244,12 +227,7 @@ void ScrollImage(bool up, int top, int bottom, int lines, uint8_t attr, bool kno
   else
     for (int row = bottom; row - lines >= top; --row) copyRow(row - lines, row);
   const int firstNew = up ? bottom - lines + 1 : top;
-  for (int row = firstNew; row < firstNew + lines; ++row)
-    for (int column = 1; column <= ScreenColumns; ++column) {
-      sentImage[CellOffset(row, column)] = ' ';
-      sentImage[CellOffset(row, column) + 1] = attr;
-      sentKnown[CellIndex(row, column)] = known;
-    }
+  std::memset(&sentKnown[CellIndex(firstNew, 1)], 0, static_cast<size_t>(lines * ScreenColumns));
 }
 
 }  // namespace
@@ -269,8 +247,8 @@ void PresenterResized(int rows, int columns) {
 
 void ForgetTerminalScreen() { ForgetImage(); }
 
-void PresenterScrolled(uint8_t service, uint8_t count, uint8_t attr, uint8_t top, uint8_t left,
-                       uint8_t bottom, uint8_t right) {
+void PresenterScrolled(uint8_t service, uint8_t count, uint8_t top, uint8_t left, uint8_t bottom,
+                       uint8_t right) {
   if (clearFirst || TooSmall() || (service != 0x06 && service != 0x07)) return;
   const int firstRow = top + 1;
   const int lastRow = bottom + 1 > ScreenRows ? ScreenRows : bottom + 1;
@@ -278,13 +256,9 @@ void PresenterScrolled(uint8_t service, uint8_t count, uint8_t attr, uint8_t top
   // Other windows, and windows blanked whole, are left to the comparison.
   if (left != 0 || right < ScreenColumns - 1 || height < 2 || count == 0 || count >= height)
     return;
-  // The terminal fills the new rows in the pen's background (bce). Not when
-  // the terminal is wider than the screen (the fill would run past column
-  // 80) or the blanks blink (the fill does not): then the rows are sent.
-  const bool filled = terminalColumns == ScreenColumns && (attr & 0x80) == 0;
-  if (filled) {
-    SetPenForBlank(pendingScrolls, attr);
-  } else if (pen != PenDefault) {
+  // The default colours for what the terminal brings in: a terminal wider
+  // than the screen then shows no colour past column 80.
+  if (pen != PenDefault) {
     pendingScrolls += "\x1B[0m";
     pen = PenDefault;
   }
@@ -300,7 +274,7 @@ void PresenterScrolled(uint8_t service, uint8_t count, uint8_t attr, uint8_t top
   // Setting and resetting the region homes the cursor.
   pendingScrolls += "\x1B[r";
   cursorRow = cursorColumn = 1;
-  ScrollImage(up, firstRow, lastRow, count, attr, filled);
+  ScrollImage(up, firstRow, lastRow, count);
 }
 
 void PresenterBell() { ++pendingBells; }

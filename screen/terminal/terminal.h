@@ -68,9 +68,9 @@ void PresenterResized(int rows, int columns);
 // The terminal's screen was lost (resumed after a stop): repaint all.
 void ForgetTerminalScreen();
 // The console scrolled a window of the screen memory (ScrollWindow's
-// arguments, after the memory changed).
-void PresenterScrolled(uint8_t service, uint8_t count, uint8_t attr, uint8_t top, uint8_t left,
-                       uint8_t bottom, uint8_t right);
+// arguments but the attribute, after the memory changed).
+void PresenterScrolled(uint8_t service, uint8_t count, uint8_t top, uint8_t left, uint8_t bottom,
+                       uint8_t right);
 void PresenterBell();
 // The bytes that bring the terminal in line with ScreenMemory and Cursor,
 // the scrolls and bells noted since the last present first. The presenter
@@ -108,6 +108,9 @@ constexpr int EscapeTimeoutMs = 100;
 void ResetKeyDecoder();
 void FeedKeyBytes(const uint8_t* bytes, size_t count, int64_t nowMs);
 bool TakeDecodedKey(TerminalKey& key, int64_t nowMs);
+// The program found no key waiting: the bytes held now were typed ahead, and
+// the key they become, when the rest comes or the time runs out, is dropped.
+void DropKeyOfHeldBytes();
 bool DecodedKeyWaiting(int64_t nowMs);
 // Milliseconds until the bytes held become a key by timing out; -1 when no
 // time matters.

@@ -19,7 +19,11 @@ int WaitLimit(int64_t nowMs, int64_t deadlineMs) {
 bool DeviceTakeKey(PcKey& key, uint8_t& shiftState) {
   AwaitTerminal(0);
   TerminalKey taken{};
-  if (!TakeDecodedKey(taken, SteadyMilliseconds())) return false;
+  if (!TakeDecodedKey(taken, SteadyMilliseconds())) {
+    // Only the readers' discard of keys typed ahead looks in vain.
+    DropKeyOfHeldBytes();
+    return false;
+  }
   key = taken.key;
   shiftState = taken.shiftState;
   return true;
@@ -53,9 +57,9 @@ bool DevicePause(int milliseconds) {
   }
 }
 
-void DeviceScrolled(uint8_t service, uint8_t count, uint8_t attr, uint8_t top, uint8_t left,
+void DeviceScrolled(uint8_t service, uint8_t count, uint8_t, uint8_t top, uint8_t left,
                     uint8_t bottom, uint8_t right) {
-  PresenterScrolled(service, count, attr, top, left, bottom, right);
+  PresenterScrolled(service, count, top, left, bottom, right);
 }
 
 void DeviceBell() { PresenterBell(); }

@@ -116,8 +116,10 @@ std::string OutputOf(TerminalEncoding encoding, uint8_t byte) {
     case TerminalEncoding::Utf8:
       return Utf8Of(glyph);
     case TerminalEncoding::Cp866:
-      // The PC glyphs of the control bytes have no code of their own here.
-      if (byte < 0x20 || byte == 0x7F) return std::string(1, StandIn(glyph));
+      // The PC glyphs of the control bytes have no code of their own here;
+      // and 9Bh (Ы) is CSI to the Linux console in every mode, so that the
+      // bytes after it would be taken as a control sequence.
+      if (byte < 0x20 || byte == 0x7F || byte == 0x9B) return std::string(1, StandIn(glyph));
       return std::string(1, static_cast<char>(byte));
     default:
       return std::string(1, StandIn(glyph));

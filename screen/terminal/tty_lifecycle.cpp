@@ -66,7 +66,9 @@ void EnterRawMode() {
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);
 }
 
-void TakeScreen() { WriteTerminal("\x1B[?1049h\x1B[?7l"); }
+// Mouse tracking off, should a program before us have left it on: its
+// reports would arrive as keys, the plain ones partly as typed characters.
+void TakeScreen() { WriteTerminal("\x1B[?1049h\x1B[?7l\x1B[?1000l\x1B[?1002l\x1B[?1003l"); }
 
 void TerminalSize(int& rows, int& columns) {
   winsize size{};

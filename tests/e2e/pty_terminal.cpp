@@ -94,6 +94,11 @@ PtyTerminal::PtyTerminal(const PtyOptions& options) {
     unsetenv("LC_CTYPE");
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
+    if (!options.errorFile.empty()) {
+      const int errorFile = open(options.errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (errorFile < 0 || dup2(errorFile, STDERR_FILENO) < 0) _exit(126);
+      close(errorFile);
+    }
     std::vector<char*> argv;
     for (const std::string& argument : options.argv) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -147,8 +152,6 @@ bool PtyTerminal::Pump(int timeoutMs) {
   return any;
 }
 
-// Blocked in poll(2) for longer than a lone Esc takes to become a key: a
-// short poll is the key decoder waiting for the rest of a sequence.
 void PtyTerminal::FeedEmulator(const char* bytes, size_t count) {
   std::string text = heldUtf8_ + std::string(bytes, count);
   heldUtf8_.clear();
@@ -168,11 +171,18 @@ void PtyTerminal::FeedEmulator(const char* bytes, size_t count) {
   vterm_input_write(vterm_, text.data(), text.size());
 }
 
-bool PtyTerminal::BlockedInPoll() const {
+// Blocked in poll(2) for longer than a lone Esc takes to become a key: a
+// short poll is the key decoder waiting for the rest of a sequence.
+bool PtyTerminal::BlockedInPoll() {
   std::ifstream syscallFile("/proc/" + std::to_string(pid_) + "/syscall");
   long number = -1;
   unsigned long fds = 0, count = 0, timeout = 0;
-  if (!(syscallFile >> number) || !IsPollSyscall(number)) return false;
+  if (!(syscallFile >> number)) {
+    // No syscall to read (no ptrace access, or a kernel that hides it):
+    // take a quiet spell longer than a lone Esc's wait as idle.
+    return !Pump(2 * EscapeWaitMs);
+  }
+  if (!IsPollSyscall(number)) return false;
   syscallFile >> std::hex >> fds >> count >> timeout;
 #ifdef SYS_poll
   if (number == SYS_poll) {
@@ -273,6 +283,12 @@ CellColours PtyTerminal::ColoursAt(int row, int column) const {
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
   return CellColours{PaletteIndex(cell.fg, true), PaletteIndex(cell.bg, false),
                      cell.attrs.bold != 0, cell.attrs.blink != 0};
+}
+
+termios PtyTerminal::Modes() const {
+  termios modes{};
+  tcgetattr(master_, &modes);
+  return modes;
 }
 
 int PtyTerminal::CursorRow() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <cstdint>
 #include <string>
@@ -21,6 +22,9 @@ struct PtyOptions {
   std::vector<std::pair<std::string, std::string>> environment;
   int rows = 25;
   int columns = 80;
+  // When set, the child's standard error goes to this file instead of the
+  // terminal, so that a test can read what the program reported there.
+  std::string errorFile;
 };
 
 // A cell's colours as palette indices 0-15 (-1: the terminal's default).
@@ -68,6 +72,8 @@ class PtyTerminal {
   int CursorColumn() const;
   bool CursorVisible() const { return cursorVisible_; }
   bool OnAlternateScreen() const { return alternateScreen_; }
+  // The terminal's modes (termios) as the program left them.
+  termios Modes() const;
 
   // Everything the program wrote to the terminal, and a mark to count from.
   const std::string& Output() const { return output_; }
@@ -77,7 +83,7 @@ class PtyTerminal {
  private:
   bool Pump(int timeoutMs);
   void FeedEmulator(const char* bytes, size_t count);
-  bool BlockedInPoll() const;
+  bool BlockedInPoll();
   void Reap(bool wait);
 
   int master_ = -1;

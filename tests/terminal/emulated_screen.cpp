@@ -1,0 +1,88 @@
+#include "terminal/emulated_screen.h"
+
+#include <vterm.h>
+
+struct EmulatedScreenCallbacks {
+  static int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
+    auto* self = static_cast<EmulatedScreen*>(user);
+    if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean != 0;
+    if (prop == VTERM_PROP_CURSORSHAPE)
+      self->cursorBlock_ = value->number == VTERM_PROP_CURSORSHAPE_BLOCK;
+    return 1;
+  }
+};
+
+namespace {
+
+const VTermScreenCallbacks Callbacks = {
+    nullptr, nullptr, nullptr, EmulatedScreenCallbacks::SetTermProp, nullptr, nullptr, nullptr,
+    nullptr};
+
+int PaletteIndex(const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
+    return -1;
+  return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -2;
+}
+
+}  // namespace
+
+EmulatedScreen::EmulatedScreen(int rows, int columns)
+    : vterm_(vterm_new(rows, columns)), screen_(vterm_obtain_screen(vterm_)), columns_(columns) {
+  vterm_set_utf8(vterm_, 1);
+  vterm_screen_set_callbacks(screen_, &Callbacks, this);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+}
+
+EmulatedScreen::~EmulatedScreen() { vterm_free(vterm_); }
+
+void EmulatedScreen::Feed(const std::string& bytes) {
+  vterm_input_write(vterm_, bytes.data(), bytes.size());
+  vterm_screen_flush_damage(screen_);
+}
+
+char32_t EmulatedScreen::Glyph(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+}
+
+ShownColours EmulatedScreen::Colours(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return ShownColours{PaletteIndex(cell.fg, true), PaletteIndex(cell.bg, false),
+                      cell.attrs.bold != 0, cell.attrs.blink != 0};
+}
+
+std::string EmulatedScreen::Row(int row) const {
+  std::string text;
+  for (int column = 1; column <= columns_; ++column) text += Utf8(Glyph(row, column));
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+int EmulatedScreen::CursorRow() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  return position.row + 1;
+}
+
+int EmulatedScreen::CursorColumn() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  return position.col + 1;
+}
+
+std::string Utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}

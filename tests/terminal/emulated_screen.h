@@ -1,0 +1,48 @@
+// A terminal emulator (libvterm) that the unit tests feed the device's
+// output to, so that they check what a terminal shows, not escape codes.
+#pragma once
+
+#include <string>
+
+struct VTerm;
+struct VTermScreen;
+
+// Palette indices 0-15, -1 for the terminal's default.
+struct ShownColours {
+  int foreground;
+  int background;
+  bool bold;
+  bool blink;
+};
+
+class EmulatedScreen {
+ public:
+  EmulatedScreen(int rows, int columns);
+  ~EmulatedScreen();
+  EmulatedScreen(const EmulatedScreen&) = delete;
+  EmulatedScreen& operator=(const EmulatedScreen&) = delete;
+
+  // Output in UTF-8.
+  void Feed(const std::string& bytes);
+  // Rows and columns from 1.
+  char32_t Glyph(int row, int column) const;
+  ShownColours Colours(int row, int column) const;
+  // A row's text in UTF-8, trailing blanks removed.
+  std::string Row(int row) const;
+  int CursorRow() const;
+  int CursorColumn() const;
+  bool CursorVisible() const { return cursorVisible_; }
+  bool CursorBlock() const { return cursorBlock_; }
+
+ private:
+  VTerm* vterm_;
+  VTermScreen* screen_;
+  int columns_;
+  bool cursorVisible_ = true;
+  bool cursorBlock_ = true;
+
+  friend struct EmulatedScreenCallbacks;
+};
+
+// The text in UTF-8.
+std::string Utf8(char32_t character);

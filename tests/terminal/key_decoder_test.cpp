@@ -1,0 +1,460 @@
+// The key decoder, fed what real terminals send: tmux 3.3a (send-keys into a
+// pane running `cat` on a raw pty, captured byte for byte), libvterm's
+// keyboard output at run time, and the key strings of the terminfo entries
+// linux and rxvt-unicode for the terminals that neither can play.
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "screen/terminal/terminal.h"
+
+namespace {
+
+// What libvterm sends for a key, in normal or application cursor-key mode.
+std::string Vterm(VTermKey key, int modifiers = 0, bool applicationMode = false) {
+  VTerm* vterm = vterm_new(25, 80);
+  vterm_set_utf8(vterm, 1);
+  vterm_screen_reset(vterm_obtain_screen(vterm), 1);
+  if (applicationMode) vterm_input_write(vterm, "\x1B[?1h\x1B=", 7);
+  vterm_keyboard_key(vterm, key, static_cast<VTermModifier>(modifiers));
+  char out[64];
+  const size_t length = vterm_output_read(vterm, out, sizeof out);
+  vterm_free(vterm);
+  return std::string(out, length);
+}
+
+std::string VtermFunction(int number, int modifiers = 0) {
+  return Vterm(static_cast<VTermKey>(VTERM_KEY_FUNCTION(number)), modifiers);
+}
+
+// What libvterm sends for a typed character. (Its Alt with a character above
+// U+00FF loses the high bits, so Alt with Cyrillic letters comes from tmux.)
+std::string VtermCharacter(char32_t character, int modifiers = 0) {
+  VTerm* vterm = vterm_new(25, 80);
+  vterm_set_utf8(vterm, 1);
+  vterm_keyboard_unichar(vterm, character, static_cast<VTermModifier>(modifiers));
+  char out[64];
+  const size_t length = vterm_output_read(vterm, out, sizeof out);
+  vterm_free(vterm);
+  return std::string(out, length);
+}
+
+constexpr int Shift = VTERM_MOD_SHIFT, Alt = VTERM_MOD_ALT, Ctrl = VTERM_MOD_CTRL;
+
+struct KeyCase {
+  const char* source;
+  std::string bytes;
+  PcKey key;
+  uint8_t shiftState;
+};
+
+PcKey Ext(uint8_t scanCode) { return PcKey{0, scanCode}; }
+PcKey Char(uint8_t character) { return PcKey{character, 0}; }
+
+constexpr uint8_t LeftShift = 0x02;
+
+const std::vector<KeyCase>& KeyCases() {
+  static const std::vector<KeyCase> cases = {
+      {"tmux F1", "\x1BOP", Ext(59), 0},
+      {"tmux F2", "\x1BOQ", Ext(60), 0},
+      {"tmux F3", "\x1BOR", Ext(61), 0},
+      {"tmux F4", "\x1BOS", Ext(62), 0},
+      {"tmux F5", "\x1B[15~", Ext(63), 0},
+      {"tmux F6", "\x1B[17~", Ext(64), 0},
+      {"tmux F7", "\x1B[18~", Ext(65), 0},
+      {"tmux F8", "\x1B[19~", Ext(66), 0},
+      {"tmux F9", "\x1B[20~", Ext(67), 0},
+      {"tmux F10", "\x1B[21~", Ext(68), 0},
+      {"tmux Home", "\x1B[1~", Ext(71), 0},
+      {"tmux End", "\x1B[4~", Ext(79), 0},
+      {"tmux PPage", "\x1B[5~", Ext(73), 0},
+      {"tmux NPage", "\x1B[6~", Ext(81), 0},
+      {"tmux IC", "\x1B[2~", Ext(82), 0},
+      {"tmux DC", "\x1B[3~", Ext(83), 0},
+      {"tmux Up", "\x1B[A", Ext(72), 0},
+      {"tmux Down", "\x1B[B", Ext(80), 0},
+      {"tmux Left", "\x1B[D", Ext(75), 0},
+      {"tmux Right", "\x1B[C", Ext(77), 0},
+      {"tmux Up, application mode", "\x1BOA", Ext(72), 0},
+      {"tmux Down, application mode", "\x1BOB", Ext(80), 0},
+      {"tmux Left, application mode", "\x1BOD", Ext(75), 0},
+      {"tmux Right, application mode", "\x1BOC", Ext(77), 0},
+      {"tmux C-Home", "\x1B[1;5H", Ext(119), 0},
+      {"tmux C-End", "\x1B[1;5F", Ext(117), 0},
+      {"tmux S-IC", "\x1B[2;2~", Ext(82), LeftShift},
+      {"tmux S-F1", "\x1B[1;2P", Ext(84), LeftShift},
+      {"tmux C-F5", "\x1B[15;5~", Ext(98), 0},
+      {"tmux S-Up", "\x1B[1;2A", Ext(72), LeftShift},
+      {"tmux C-Up", "\x1B[1;5A", Ext(141), 0},
+      {"tmux M-Up", "\x1B[1;3A", Ext(152), 0},
+      {"tmux C-Right", "\x1B[1;5C", Ext(116), 0},
+      {"tmux BTab", "\x1B[Z", Ext(15), LeftShift},
+      {"tmux BSpace", "\x7F", Char(8), 0},
+      {"tmux Enter", "\r", Char(13), 0},
+      {"tmux KPEnter", "\n", Char(13), 0},
+      {"tmux KPEnter, application mode", "\x1BOM", Char(13), 0},
+      {"tmux Tab", "\t", Char(9), 0},
+      {"tmux C-y", "\x19", Char(25), 0},
+      {"tmux C-a", "\x01", Char(1), 0},
+      {"tmux C-Space", std::string(1, '\0'), Ext(3), 0},
+      {"tmux M-w", "\x1Bw", Ext(17), 0},
+      {"tmux M-W", "\x1BW", Ext(17), 0},
+      {"tmux M-p", "\x1Bp", Ext(25), 0},
+      {"tmux M-]", "\x1B]", Ext(27), 0},
+      {"tmux M-d", "\x1B" "d", Ext(32), 0},
+      {"tmux M-x", "\x1Bx", Ext(45), 0},
+      {"tmux M-1", "\x1B" "1", Ext(120), 0},
+      {"tmux M-ц", "\x1B\xD1\x86", Ext(17), 0},
+      {"tmux M-Ц", "\x1B\xD0\xA6", Ext(17), 0},
+      {"tmux M-ё", "\x1B\xD1\x91", Ext(41), 0},
+      {"tmux M-BSpace", "\x1B\x7F", Ext(14), 0},
+      {"tmux M-Enter", "\x1B\r", Ext(28), 0},
+      {"tmux M-Tab", "\x1B\t", Ext(165), 0},
+      {"tmux M-Space", "\x1B ", Char(' '), 0},
+      {"tmux й", "\xD0\xB9", Char(0xA9), 0},
+      {"tmux Ё", "\xD0\x81", Char(0xF0), 0},
+      {"tmux №", "\xE2\x84\x96", Char(0xFC), 0},
+      {"tmux ў", "\xD1\x9E", Char(0xF7), 0},
+
+      {"libvterm Enter", Vterm(VTERM_KEY_ENTER), Char(13), 0},
+      {"libvterm Tab", Vterm(VTERM_KEY_TAB), Char(9), 0},
+      {"libvterm Shift+Tab", Vterm(VTERM_KEY_TAB, Shift), Ext(15), LeftShift},
+      {"libvterm Backspace", Vterm(VTERM_KEY_BACKSPACE), Char(8), 0},
+      {"libvterm Alt+Backspace", Vterm(VTERM_KEY_BACKSPACE, Alt), Ext(14), 0},
+      {"libvterm Up", Vterm(VTERM_KEY_UP), Ext(72), 0},
+      {"libvterm Down, application mode", Vterm(VTERM_KEY_DOWN, 0, true), Ext(80), 0},
+      {"libvterm Ctrl+Left", Vterm(VTERM_KEY_LEFT, Ctrl), Ext(115), 0},
+      {"libvterm Ins", Vterm(VTERM_KEY_INS), Ext(82), 0},
+      {"libvterm Shift+Ins", Vterm(VTERM_KEY_INS, Shift), Ext(82), LeftShift},
+      {"libvterm Del", Vterm(VTERM_KEY_DEL), Ext(83), 0},
+      {"libvterm Home", Vterm(VTERM_KEY_HOME), Ext(71), 0},
+      {"libvterm End", Vterm(VTERM_KEY_END), Ext(79), 0},
+      {"libvterm Home, application mode", Vterm(VTERM_KEY_HOME, 0, true), Ext(71), 0},
+      {"libvterm End, application mode", Vterm(VTERM_KEY_END, 0, true), Ext(79), 0},
+      {"libvterm Ctrl+Home", Vterm(VTERM_KEY_HOME, Ctrl), Ext(119), 0},
+      {"libvterm Ctrl+End", Vterm(VTERM_KEY_END, Ctrl), Ext(117), 0},
+      {"libvterm PgUp", Vterm(VTERM_KEY_PAGEUP), Ext(73), 0},
+      {"libvterm PgDn", Vterm(VTERM_KEY_PAGEDOWN), Ext(81), 0},
+      {"libvterm F1", VtermFunction(1), Ext(59), 0},
+      {"libvterm F4", VtermFunction(4), Ext(62), 0},
+      {"libvterm F5", VtermFunction(5), Ext(63), 0},
+      {"libvterm F7", VtermFunction(7), Ext(65), 0},
+      {"libvterm F10", VtermFunction(10), Ext(68), 0},
+      {"libvterm Shift+F1", VtermFunction(1, Shift), Ext(84), LeftShift},
+      {"libvterm Alt+F10", VtermFunction(10, Alt), Ext(113), 0},
+      {"libvterm keypad Enter", Vterm(VTERM_KEY_KP_ENTER), Char(13), 0},
+      {"libvterm keypad Enter, application mode", Vterm(VTERM_KEY_KP_ENTER, 0, true), Char(13),
+       0},
+      {"libvterm Alt+Enter", Vterm(VTERM_KEY_ENTER, Alt), Ext(28), 0},
+      {"libvterm Alt+W", VtermCharacter('w', Alt), Ext(17), 0},
+      {"libvterm Alt+X", VtermCharacter('x', Alt), Ext(45), 0},
+      {"libvterm Alt+]", VtermCharacter(']', Alt), Ext(27), 0},
+      {"libvterm Alt+D", VtermCharacter('d', Alt), Ext(32), 0},
+      {"libvterm Alt+P", VtermCharacter('p', Alt), Ext(25), 0},
+      {"libvterm Ctrl+A", VtermCharacter('a', Ctrl), Char(1), 0},
+      {"libvterm Ctrl+Y", VtermCharacter('y', Ctrl), Char(25), 0},
+      {"libvterm W", VtermCharacter('W'), Char('W'), 0},
+      {"libvterm ц", VtermCharacter(U'ц'), Char(0xE6), 0},
+      {"libvterm Ц", VtermCharacter(U'Ц'), Char(0x96), 0},
+      {"libvterm no-break space", VtermCharacter(U'\u00A0'), Char(0xFF), 0},
+
+      {"terminfo linux kf1", "\x1B[[A", Ext(59), 0},
+      {"terminfo linux kf2", "\x1B[[B", Ext(60), 0},
+      {"terminfo linux kf3", "\x1B[[C", Ext(61), 0},
+      {"terminfo linux kf4", "\x1B[[D", Ext(62), 0},
+      {"terminfo linux kf5", "\x1B[[E", Ext(63), 0},
+      {"terminfo linux kf10", "\x1B[21~", Ext(68), 0},
+      {"terminfo linux khome", "\x1B[1~", Ext(71), 0},
+      {"terminfo linux kend", "\x1B[4~", Ext(79), 0},
+      {"terminfo rxvt-unicode kf1", "\x1B[11~", Ext(59), 0},
+      {"terminfo rxvt-unicode kf4", "\x1B[14~", Ext(62), 0},
+      {"terminfo rxvt-unicode khome", "\x1B[7~", Ext(71), 0},
+      {"terminfo rxvt-unicode kend", "\x1B[8~", Ext(79), 0},
+      {"terminfo rxvt-unicode kHOM5", "\x1B[7^", Ext(119), 0},
+      {"terminfo rxvt-unicode kEND5", "\x1B[8^", Ext(117), 0},
+      {"terminfo rxvt-unicode kIC", "\x1B[2$", Ext(82), LeftShift},
+      {"terminfo rxvt-unicode kUP", "\x1B[a", Ext(72), LeftShift},
+      {"terminfo rxvt-unicode kLFT5", "\x1BOd", Ext(115), 0},
+      {"terminfo rxvt-unicode Alt+Up", "\x1B\x1B[A", Ext(152), 0},
+      {"terminfo xterm khome", "\x1BOH", Ext(71), 0},
+      {"terminfo xterm kend", "\x1BOF", Ext(79), 0},
+      {"terminfo xterm kf1 with Shift, older form", "\x1BO2P", Ext(84), LeftShift},
+  };
+  return cases;
+}
+
+int64_t now = 1000;
+
+void Reset() {
+  SelectEncoding(TerminalEncoding::Utf8);
+  ResetKeyDecoder();
+  now += 10000;
+}
+
+void Feed(const std::string& bytes) {
+  FeedKeyBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), now);
+}
+
+std::vector<TerminalKey> TakeAll() {
+  std::vector<TerminalKey> keys;
+  TerminalKey key{};
+  while (TakeDecodedKey(key, now)) keys.push_back(key);
+  return keys;
+}
+
+std::string Describe(const std::vector<TerminalKey>& keys) {
+  std::string text;
+  for (const TerminalKey& key : keys)
+    text += "(" + std::to_string(key.key.character) + "," + std::to_string(key.key.scanCode) +
+            " shift " + std::to_string(key.shiftState) + ") ";
+  return text.empty() ? "no key" : text;
+}
+
+bool Same(const TerminalKey& key, const KeyCase& expected) {
+  return key.key.character == expected.key.character &&
+         key.key.scanCode == expected.key.scanCode && key.shiftState == expected.shiftState;
+}
+
+void ExpectOneKey(const std::vector<TerminalKey>& keys, const KeyCase& c, const std::string& how) {
+  EXPECT_TRUE(keys.size() == 1 && Same(keys[0], c)) << c.source << ", " << how << ": got "
+                                                    << Describe(keys);
+}
+
+TEST(KeyDecoder, EachKeyInOneRead) {
+  for (const KeyCase& c : KeyCases()) {
+    Reset();
+    Feed(c.bytes);
+    ExpectOneKey(TakeAll(), c, "one read");
+  }
+}
+
+TEST(KeyDecoder, EachKeySplitOverReads) {
+  // A terminal's write can reach us in pieces; only the ESC of Alt+key must
+  // come with the key's first byte, as it does from every terminal.
+  for (const KeyCase& c : KeyCases()) {
+    const bool altPrefix = c.bytes.size() >= 2 && c.bytes[0] == '\x1B' && c.bytes[1] != '[' &&
+                           c.bytes[1] != 'O';
+    const size_t firstSplit = !altPrefix ? 1 : c.bytes[1] == '\x1B' ? 3 : 2;
+    for (size_t split = firstSplit; split < c.bytes.size(); ++split) {
+      Reset();
+      Feed(c.bytes.substr(0, split));
+      EXPECT_TRUE(TakeAll().empty()) << c.source << ": a key from part of it";
+      now += 5;
+      Feed(c.bytes.substr(split));
+      ExpectOneKey(TakeAll(), c, "split after byte " + std::to_string(split));
+    }
+  }
+}
+
+TEST(KeyDecoder, KeysTypedAheadComeOutWholeAndInOrder) {
+  Reset();
+  std::string all;
+  for (const KeyCase& c : KeyCases()) all += c.bytes;
+  Feed(all);
+  const std::vector<TerminalKey> keys = TakeAll();
+  ASSERT_EQ(keys.size(), KeyCases().size()) << Describe(keys);
+  for (size_t i = 0; i < keys.size(); ++i)
+    EXPECT_TRUE(Same(keys[i], KeyCases()[i])) << KeyCases()[i].source << ": got "
+                                              << Describe({keys[i]});
+}
+
+TEST(KeyDecoder, AnyStreamGivesTheSameKeysInOneReadAsInPieces) {
+  // Keys from the table mixed with stray bytes, cut anywhere but right after
+  // an ESC (where a pause makes it the Esc key).
+  std::mt19937 random(17);
+  for (int round = 0; round < 300; ++round) {
+    std::string stream;
+    for (int part = 0; part < 12; ++part) {
+      if (random() % 4 == 0)
+        stream += static_cast<char>(random());
+      else
+        stream += KeyCases()[random() % KeyCases().size()].bytes;
+    }
+    Reset();
+    size_t at = 0;
+    std::vector<TerminalKey> pieces;
+    while (at < stream.size()) {
+      size_t length = 1 + random() % 6;
+      while (at + length < stream.size() && stream[at + length - 1] == '\x1B') ++length;
+      Feed(stream.substr(at, length));
+      at += length;
+      now += 1;
+      for (const TerminalKey& key : TakeAll()) pieces.push_back(key);
+    }
+    now += 100;
+    for (const TerminalKey& key : TakeAll()) pieces.push_back(key);
+    Reset();
+    Feed(stream);
+    now += 100;
+    ASSERT_EQ(Describe(pieces), Describe(TakeAll())) << "round " << round;
+  }
+}
+
+TEST(KeyDecoder, AnIncompleteTrailingSequenceWaitsForTheRestOfIt) {
+  for (const auto& [first, rest] : {std::pair<std::string, std::string>{"\x1B[A\x1B[", "6~"},
+                                    {"\x1B[A\x1B[1;", "5H"},
+                                    {"\x1B[A\xD1", "\x86"},
+                                    {"\x1B[A\x1B", "OP"}}) {
+    Reset();
+    Feed(first);
+    // The discard of keys typed ahead takes the whole keys only.
+    EXPECT_EQ(TakeAll().size(), 1u) << Describe(TakeAll());
+    now += 20;
+    Feed(rest);
+    const std::vector<TerminalKey> keys = TakeAll();
+    EXPECT_EQ(keys.size(), 1u) << "after " << rest << ": " << Describe(keys);
+    EXPECT_TRUE(keys.size() != 1 || keys[0].key.character != '6') << "the tail typed as text";
+  }
+}
+
+TEST(KeyDecoder, TheKeyOfBytesHeldWhenTheProgramFoundNoKeyIsDropped) {
+  // An Esc, or the start of a sequence, that came before the readers' discard
+  // of keys typed ahead: the whole key it becomes is typed ahead too.
+  for (const auto& [held, rest] : {std::pair<std::string, std::string>{"\x1B", ""},
+                                   {"\x1B", "x"},
+                                   {"\x1B[", "6~x"},
+                                   {"\x1B[1;", "5Hx"},
+                                   {"\xD1", "\x86x"}}) {
+    Reset();
+    Feed(held);
+    DropKeyOfHeldBytes();
+    now += 20;
+    Feed(rest);
+    now += 200;
+    const std::vector<TerminalKey> keys = TakeAll();
+    if (rest.empty()) {
+      EXPECT_TRUE(keys.empty()) << Describe(keys);
+    } else {
+      ASSERT_EQ(keys.size(), 1u) << held.substr(1) << rest << ": " << Describe(keys);
+      EXPECT_EQ(keys[0].key.character, 'x');
+    }
+  }
+  // Nothing held: the next keys count.
+  Reset();
+  DropKeyOfHeldBytes();
+  Feed("\x1B[A");
+  EXPECT_EQ(TakeAll().size(), 1u);
+}
+
+TEST(KeyDecoder, ALoneEscIsEscAfterAtMostTheTimeout) {
+  Reset();
+  Feed("\x1B");
+  EXPECT_FALSE(DecodedKeyWaiting(now));
+  const int timeout = KeyDecoderTimeout(now);
+  EXPECT_GT(timeout, 0);
+  EXPECT_LE(timeout, 100);
+  EXPECT_FALSE(DecodedKeyWaiting(now + timeout - 1));
+  now += timeout;
+  const std::vector<TerminalKey> keys = TakeAll();
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].key.character, 27);
+  EXPECT_EQ(KeyDecoderTimeout(now), -1) << "nothing left to time out";
+}
+
+TEST(KeyDecoder, EscFollowedLaterByAKeyIsEscAndThatKey) {
+  Reset();
+  Feed("\x1B");
+  now += 30;
+  Feed("x");
+  const std::vector<TerminalKey> keys = TakeAll();
+  ASSERT_EQ(keys.size(), 2u) << Describe(keys);
+  EXPECT_EQ(keys[0].key.character, 27);
+  EXPECT_EQ(keys[1].key.character, 'x');
+}
+
+TEST(KeyDecoder, EscBracketAloneIsAltBracketAfterTheTimeout) {
+  Reset();
+  Feed("\x1B[");
+  EXPECT_TRUE(TakeAll().empty());
+  now += 100;
+  const std::vector<TerminalKey> keys = TakeAll();
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].key.scanCode, 26);  // Alt+[
+}
+
+TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
+  const std::string unknown[] = {
+      "\x1B[99~",            // no such key
+      "\x1B[200~",           // start of a bracketed paste
+      "\x1B[?1;2c",          // a device attributes report
+      "\x1B[97;5u",          // kitty's keyboard protocol
+      "\x1B[27;5;9~",        // xterm's modifyOtherKeys
+      "\x1B[1;5;9A",         // three parameters
+      "\x1B[12;40R",         // a cursor position report
+      "\x1B[1 q",            // with an intermediate
+      "\x1BO5Z",             // an unknown SS3 key
+      "\x1B[" + std::string(40, '1') + "~",  // overlong
+  };
+  for (const std::string& sequence : unknown) {
+    Reset();
+    Feed(sequence + "a");
+    const std::vector<TerminalKey> keys = TakeAll();
+    ASSERT_EQ(keys.size(), 1u) << sequence.substr(1) << ": " << Describe(keys);
+    EXPECT_EQ(keys[0].key.character, 'a') << sequence.substr(1);
+  }
+}
+
+TEST(KeyDecoder, ACharacterCp866LacksIsIgnored) {
+  Reset();
+  Feed("\xE2\x82\xAC\xC3\xA4\xF0\x9F\x98\x80" "b\xFF" "c");  // € ä 😀, an invalid byte
+  const std::vector<TerminalKey> keys = TakeAll();
+  ASSERT_EQ(keys.size(), 2u) << Describe(keys);
+  EXPECT_EQ(keys[0].key.character, 'b');
+  EXPECT_EQ(keys[1].key.character, 'c');
+}
+
+TEST(KeyDecoder, TypedTextInKoi8rAndCp866BecomesCp866) {
+  struct Case {
+    TerminalEncoding encoding;
+    std::string bytes;
+    PcKey key;
+  };
+  const Case cases[] = {
+      {TerminalEncoding::Koi8r, "\xC3", Char(0xE6)},      // ц
+      {TerminalEncoding::Koi8r, "\xE3", Char(0x96)},      // Ц
+      {TerminalEncoding::Koi8r, "\x1B\xC3", Ext(17)},     // Alt+ц
+      {TerminalEncoding::Koi8r, "\xB3", Char(0xF0)},      // Ё
+      {TerminalEncoding::Cp866, "\xE6", Char(0xE6)},
+      {TerminalEncoding::Cp866, "\x1B\x96", Ext(17)},     // Alt+Ц
+      {TerminalEncoding::Cp866, "\xFF", Char(0xFF)},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    SelectEncoding(c.encoding);
+    Feed(c.bytes);
+    const std::vector<TerminalKey> keys = TakeAll();
+    ASSERT_EQ(keys.size(), 1u) << Describe(keys);
+    EXPECT_EQ(keys[0].key.character, c.key.character) << Describe(keys);
+    EXPECT_EQ(keys[0].key.scanCode, c.key.scanCode) << Describe(keys);
+  }
+}
+
+TEST(KeyDecoder, AltWithEveryLetterOfTheRussianLayoutIsAltWithItsKey) {
+  // ЙЦУКЕН over QWERTY, and the PC's Alt scan codes of those keys: Q 16 ...
+  // ] 27, A 30 ... ' 40, Z 44 ... . 52, ` 41.
+  const std::u32string russian = U"йцукенгшщзхъфывапролджэячсмитьбюё";
+  const uint8_t scanCodes[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 30, 31, 32, 33, 34,
+                               35, 36, 37, 38, 39, 40, 44, 45, 46, 47, 48, 49, 50, 51, 52, 41};
+  ASSERT_EQ(russian.size(), sizeof scanCodes);
+  for (size_t i = 0; i < russian.size(); ++i) {
+    uint8_t cp866 = 0;
+    ASSERT_TRUE(Cp866OfCharacter(russian[i], cp866));
+    const uint8_t capital = cp866 >= 0xE0 && cp866 < 0xF0 ? cp866 - 0x50
+                            : cp866 == 0xF1              ? 0xF0
+                                                         : cp866 - 0x20;
+    for (const uint8_t letter : {cp866, capital}) {
+      Reset();
+      SelectEncoding(TerminalEncoding::Cp866);
+      Feed(std::string("\x1B") + static_cast<char>(letter));
+      const std::vector<TerminalKey> keys = TakeAll();
+      ASSERT_EQ(keys.size(), 1u) << "letter " << i;
+      EXPECT_EQ(keys[0].key.character, 0) << "letter " << i;
+      EXPECT_EQ(keys[0].key.scanCode, scanCodes[i]) << "letter " << i << ", byte " << int{letter};
+    }
+  }
+}
+
+}  // namespace

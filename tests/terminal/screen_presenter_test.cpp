@@ -1,0 +1,307 @@
+// The presenter: its output, fed to a terminal emulator, must show the screen
+// memory, and must carry only what changed.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "screen/screen.h"
+#include "screen/terminal/terminal.h"
+#include "terminal/emulated_screen.h"
+
+namespace {
+
+constexpr int Ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The output in UTF-8, whatever the encoding it was written in.
+std::string AsUtf8(const std::string& bytes, TerminalEncoding encoding) {
+  if (encoding == TerminalEncoding::Utf8 || encoding == TerminalEncoding::Ascii) return bytes;
+  iconv_t converter =
+      iconv_open("UTF-8", encoding == TerminalEncoding::Koi8r ? "KOI8-R" : "CP866");
+  std::string out(bytes.size() * 4, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  size_t inLeft = bytes.size();
+  char* outPointer = out.data();
+  size_t outLeft = out.size();
+  const size_t result = iconv(converter, &in, &inLeft, &outPointer, &outLeft);
+  iconv_close(converter);
+  EXPECT_NE(result, static_cast<size_t>(-1)) << "output not in the encoding";
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// The character a cell shows for a CP866 byte in the selected encoding.
+char32_t ShownCharacter(uint8_t byte, TerminalEncoding encoding) {
+  const std::string utf8 = AsUtf8(GlyphBytes(byte), encoding);
+  const auto lead = static_cast<uint8_t>(utf8[0]);
+  if (lead < 0x80) return lead;
+  if (lead < 0xE0) return char32_t{lead & 0x1Fu} << 6 | (utf8[1] & 0x3F);
+  return char32_t{lead & 0x0Fu} << 12 | char32_t(utf8[1] & 0x3F) << 6 | (utf8[2] & 0x3F);
+}
+
+class PresenterTest : public ::testing::Test {
+ protected:
+  void Start(TerminalEncoding encoding, bool linuxConsole = false, int rows = 25,
+             int columns = 80) {
+    encoding_ = encoding;
+    linuxConsole_ = linuxConsole;
+    SelectEncoding(encoding);
+    ResetPresenter(rows, columns, linuxConsole);
+    terminal_ = std::make_unique<EmulatedScreen>(rows, columns);
+  }
+
+  // Presents and feeds the output to the terminal; returns the output.
+  std::string Present() {
+    const std::string out = PresentScreen();
+    terminal_->Feed(AsUtf8(out, encoding_));
+    return out;
+  }
+
+  // Every cell of the terminal as the screen memory says, and the cursor.
+  void ExpectTerminalShowsMemory(const std::string& context) {
+    for (int row = 1; row <= ScreenRows; ++row) {
+      for (int column = 1; column <= ScreenColumns; ++column) {
+        const uint8_t character = ScreenMemory[CellOffset(row, column)];
+        const uint8_t attr = ScreenMemory[CellOffset(row, column) + 1];
+        const char32_t glyph = ShownCharacter(character, encoding_);
+        const ShownColours shown = terminal_->Colours(row, column);
+        const std::string where =
+            context + ", row " + std::to_string(row) + " column " + std::to_string(column);
+        ASSERT_EQ(terminal_->Glyph(row, column), glyph) << where;
+        ASSERT_EQ(shown.background, Ansi[(attr >> 4) & 7]) << where;
+        ASSERT_EQ(shown.blink, (attr & 0x80) != 0) << where;
+        if (glyph == U' ') continue;  // the foreground of a blank does not show
+        const bool bright = (attr & 0x08) != 0;
+        ASSERT_EQ(shown.foreground, Ansi[attr & 7] + (bright && !linuxConsole_ ? 8 : 0)) << where;
+        ASSERT_EQ(shown.bold, bright && linuxConsole_) << where;
+      }
+    }
+    const bool cursorShown = Cursor.visible;
+    ASSERT_EQ(terminal_->CursorVisible(), cursorShown) << context;
+    if (!cursorShown) return;
+    ASSERT_EQ(terminal_->CursorRow(), Cursor.row) << context;
+    ASSERT_EQ(terminal_->CursorColumn(), Cursor.column) << context;
+    if (linuxConsole_) return;  // its cursor shapes are its own
+    ASSERT_EQ(terminal_->CursorBlock(), Cursor.startLine <= 3) << context;
+  }
+
+  void FillRandomly(std::mt19937& random) {
+    for (uint8_t& byte : ScreenMemory) byte = static_cast<uint8_t>(random());
+  }
+
+  void WriteText(int row, int column, const std::string& text, uint8_t attr) {
+    for (const char c : text) {
+      ScreenMemory[CellOffset(row, column)] = static_cast<uint8_t>(c);
+      ScreenMemory[CellOffset(row, column) + 1] = attr;
+      ++column;
+    }
+  }
+
+  // Rows 2-24 as the browser shows a page: a line of text each, blanks after.
+  void FillTextArea(uint8_t attr) {
+    for (int row = 2; row <= 24; ++row) {
+      WriteText(row, 1, std::string(80, ' '), attr);
+      WriteText(row, 1, "Line " + std::to_string(row) + " \x8F\xE0\xA0\xA2\xA8\xAB\xA0", attr);
+    }
+  }
+
+  void SetUp() override {
+    ClearScreen();
+    Cursor = CursorState{1, 1, false, 6, 7};
+  }
+
+  TerminalEncoding encoding_ = TerminalEncoding::Utf8;
+  bool linuxConsole_ = false;
+  std::unique_ptr<EmulatedScreen> terminal_;
+};
+
+TEST_F(PresenterTest, EveryByteShowsAsItsGlyphInEveryEncodingAndActsAsNoControl) {
+  for (const TerminalEncoding encoding : {TerminalEncoding::Utf8, TerminalEncoding::Koi8r,
+                                          TerminalEncoding::Cp866, TerminalEncoding::Ascii}) {
+    Start(encoding);
+    // All 256 bytes, each in a row of its own colours, the rest of the screen
+    // a text full of escape sequences and other controls.
+    for (int byte = 0; byte < 256; ++byte) {
+      ScreenMemory[2 * byte] = static_cast<uint8_t>(byte);
+      ScreenMemory[2 * byte + 1] = static_cast<uint8_t>(0x1F + byte);
+    }
+    const std::string hostile =
+        "\x1B]0;title\x07\x1B]52;c;aGVsbG8=\x07\x1B[2J\x1B[H\x1B[31m\x1B" "c\r\n\x08\x1BP$q\x9B" "2J"
+        "\x9D" "52;c;eA==\x9C\x1B[?1049l\x0E\x1B(0\x1B[5n";
+    for (int cell = 256; cell < ScreenRows * ScreenColumns; ++cell) {
+      ScreenMemory[2 * cell] = static_cast<uint8_t>(hostile[cell % hostile.size()]);
+      ScreenMemory[2 * cell + 1] = 27;
+    }
+    const std::string out = Present();
+    ExpectTerminalShowsMemory("encoding " + std::to_string(static_cast<int>(encoding)));
+    // Every control byte in the output starts a CSI of the presenter's own.
+    for (size_t i = 0; i < out.size(); ++i) {
+      const auto byte = static_cast<uint8_t>(out[i]);
+      if (byte == 0x1B) {
+        ASSERT_LT(i + 1, out.size());
+        EXPECT_EQ(out[i + 1], '[') << "at " << i;
+      } else {
+        EXPECT_TRUE(byte >= 0x20 && byte != 0x7F) << "byte " << int{byte} << " at " << i;
+      }
+    }
+  }
+}
+
+TEST_F(PresenterTest, RandomChangesAndScrollsAlwaysLeaveTheTerminalShowingTheMemory) {
+  for (const bool linuxConsole : {false, true}) {
+    Start(TerminalEncoding::Utf8, linuxConsole);
+    std::mt19937 random(linuxConsole ? 7 : 3);
+    FillRandomly(random);
+    for (int step = 0; step < 300; ++step) {
+      const int changes = static_cast<int>(random() % 6);
+      for (int change = 0; change < changes; ++change) {
+        const int kind = static_cast<int>(random() % 5);
+        const int row = 1 + static_cast<int>(random() % ScreenRows);
+        const int column = 1 + static_cast<int>(random() % ScreenColumns);
+        const auto attr = static_cast<uint8_t>(random());
+        if (kind == 0) {
+          WriteText(row, column, std::string(1, static_cast<char>(random())), attr);
+        } else if (kind == 1) {
+          // A run of text, as PutText writes it, kept within the row.
+          const int length = 1 + static_cast<int>(random() % (ScreenColumns - column + 1));
+          std::string text;
+          for (int i = 0; i < length; ++i) text += static_cast<char>(0x20 + random() % 0xE0);
+          WriteText(row, column, text, attr);
+        } else if (kind == 2) {
+          // The browser's scrolls of the text area, and others.
+          const bool full = random() % 2 == 0;
+          const auto top = static_cast<uint8_t>(full ? 1 : random() % ScreenRows);
+          const auto bottom = static_cast<uint8_t>(full ? 23 : top + random() % 4);
+          const auto left = static_cast<uint8_t>(full || random() % 2 ? 0 : random() % 80);
+          ScrollWindow(random() % 2 ? 0x06 : 0x07, static_cast<uint8_t>(random() % 3), attr, top,
+                       left, bottom, 79);
+        } else if (kind == 3) {
+          PlaceCursor(static_cast<int16_t>(row), static_cast<int16_t>(column));
+          Cursor.visible = random() % 3 != 0;
+          Cursor.startLine = random() % 2 ? 0 : 6;
+        } else {
+          WriteText(row, 1, std::string(80, ' '), attr);
+        }
+      }
+      Present();
+      ExpectTerminalShowsMemory("step " + std::to_string(step) +
+                                (linuxConsole ? " on the Linux console" : ""));
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST_F(PresenterTest, OnlyTheChangedCellsAreSent) {
+  Start(TerminalEncoding::Utf8);
+  std::mt19937 random(11);
+  FillRandomly(random);
+  Present();
+  EXPECT_EQ(Present(), "") << "nothing changed";
+
+  WriteText(10, 40, "Q", 0x1E);
+  const std::string oneCell = Present();
+  EXPECT_NE(oneCell.find('Q'), std::string::npos);
+  EXPECT_LE(oneCell.size(), 24u) << "a cursor move, a colour and a glyph";
+
+  // Two cells apart in one row: two short runs, not the cells between.
+  WriteText(12, 5, "A", 0x1E);
+  WriteText(12, 70, "B", 0x1E);
+  EXPECT_LE(Present().size(), 48u);
+  ExpectTerminalShowsMemory("after the small changes");
+
+  // Blanks that differ only in a foreground that does not show.
+  WriteText(14, 1, std::string(80, ' '), 0x17);
+  Present();
+  WriteText(14, 1, std::string(80, ' '), 0x1E);
+  EXPECT_EQ(Present(), "");
+}
+
+TEST_F(PresenterTest, MovingTheCursorCostsACursorMove) {
+  Start(TerminalEncoding::Utf8);
+  FillTextArea(27);
+  PlaceCursor(5, 10);
+  ShowCursor();
+  Present();
+  for (const auto& [row, column] : {std::pair{5, 11}, {6, 11}, {24, 80}, {2, 1}}) {
+    PlaceCursor(static_cast<int16_t>(row), static_cast<int16_t>(column));
+    EXPECT_LE(Present().size(), 8u) << row << "," << column;
+    ExpectTerminalShowsMemory("cursor moved");
+  }
+  HideCursor();
+  EXPECT_LE(Present().size(), 6u);
+  ExpectTerminalShowsMemory("cursor hidden");
+  SetCursorShape(0, 7);
+  ShowCursor();
+  Present();
+  ExpectTerminalShowsMemory("block cursor");
+}
+
+TEST_F(PresenterTest, AOneRowScrollOfTheTextAreaSendsARegionScrollAndOneRow) {
+  for (const bool linuxConsole : {false, true}) {
+    for (const uint8_t service : {0x06, 0x07}) {
+      Start(TerminalEncoding::Utf8, linuxConsole);
+      WriteText(1, 1, std::string(80, '='), 48);
+      WriteText(25, 1, std::string(80, '-'), 48);
+      FillTextArea(27);
+      Present();
+      ScrollWindow(service, 1, 27, 1, 0, 23, 79);
+      WriteText(service == 0x06 ? 24 : 2, 1, "The new line \xAD\xAE\xA2\xA0\xEF", 27);
+      const std::string out = Present();
+      const std::string context = std::string(service == 0x06 ? "up" : "down") +
+                                  (linuxConsole ? " on the Linux console" : "");
+      EXPECT_NE(out.find("\x1B[2;24r"), std::string::npos) << context;
+      EXPECT_LT(out.size(), 200u) << context << ": one row, not 23";
+      ExpectTerminalShowsMemory(context);
+    }
+  }
+}
+
+TEST_F(PresenterTest, ASmallTerminalShowsTheNoticeUntilItIsLargeEnough) {
+  Start(TerminalEncoding::Utf8, false, 25, 80);
+  FillTextArea(27);
+  Present();
+  for (const auto& [rows, columns] : {std::pair{20, 60}, {25, 79}, {24, 80}, {5, 20}}) {
+    terminal_ = std::make_unique<EmulatedScreen>(rows, columns);
+    PresenterResized(rows, columns);
+    Present();
+    std::string shown;
+    for (int row = 1; row <= rows; ++row) shown += terminal_->Row(row) + " ";
+    EXPECT_NE(shown.find("at least 80 x 25"), std::string::npos) << rows << "x" << columns << ": " << shown;
+    // The program goes on drawing; nothing of it shows.
+    ScrollWindow(0x06, 1, 27, 1, 0, 23, 79);
+    WriteText(24, 1, "hidden", 27);
+    EXPECT_EQ(Present(), "");
+  }
+  terminal_ = std::make_unique<EmulatedScreen>(25, 80);
+  PresenterResized(25, 80);
+  Present();
+  ExpectTerminalShowsMemory("enlarged again");
+}
+
+TEST_F(PresenterTest, ALargerTerminalShowsTheScreenAtItsTopLeft) {
+  Start(TerminalEncoding::Utf8, false, 30, 100);
+  std::mt19937 random(5);
+  FillRandomly(random);
+  Present();
+  ScrollWindow(0x06, 1, 27, 1, 0, 23, 79);
+  WriteText(24, 1, "new", 27);
+  Present();
+  ExpectTerminalShowsMemory("larger terminal");
+  for (int row = 1; row <= 30; ++row) {
+    for (int column = row <= 25 ? 81 : 1; column <= 100; ++column) {
+      EXPECT_EQ(terminal_->Glyph(row, column), U' ') << row << "," << column;
+      EXPECT_EQ(terminal_->Colours(row, column).background, -1) << row << "," << column;
+    }
+  }
+}
+
+TEST_F(PresenterTest, TheBellRingsAtThePresent) {
+  Start(TerminalEncoding::Utf8);
+  Present();
+  SoundBell();
+  EXPECT_EQ(Present(), "\a");
+}
+
+}  // namespace
