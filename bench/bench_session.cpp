@@ -23,8 +23,11 @@ int64_t Now() {
 // (less). Nothing when the call cannot be read (no ptrace access).
 std::optional<bool> WaitsForKey(pid_t pid) {
   std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  if (!(file >> number)) return std::nullopt;
+  std::string first;
+  if (!(file >> first)) return std::nullopt;
+  // "running", or -1 outside a syscall.
+  if (first.empty() || (first[0] != '-' && (first[0] < '0' || first[0] > '9'))) return false;
+  const long number = std::stol(first);
   if (number == SYS_read || number == SYS_ppoll) return true;
 #ifdef SYS_poll
   unsigned long fds = 0, count = 0, timeout = 0;

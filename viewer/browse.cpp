@@ -27,8 +27,6 @@ constexpr int16_t PageStep = 22;
 constexpr int16_t ClearTextArea = 0x0617;
 constexpr int16_t TextUpOneRow = 0x0601;
 constexpr int16_t TextDownOneRow = 0x0701;
-constexpr int16_t TextUpOnePage = 0x0600 | PageStep;
-constexpr int16_t TextDownOnePage = 0x0700 | PageStep;
 
 enum : CommandCode {
   KeyBackspace = 8,
@@ -53,10 +51,9 @@ enum : CommandCode {
 };
 
 // What a move leaves to be drawn: nothing, a full redraw (the window moved
-// by more than one record), the text area moved up or down by one row or by
-// one page, or the whole text area unmarked (a page move that found the end
-// of the list).
-enum class Repaint { Nothing, Full, TextMovedUp, TextMovedDown, PageMovedUp, PageMovedDown, Unmark };
+// by more than one record), the text area moved up or down by one row, or
+// the whole text area unmarked (a page move that found the end of the list).
+enum class Repaint { Nothing, Full, TextMovedUp, TextMovedDown, Unmark };
 
 // The values that live for one call of Browse.
 struct View {
@@ -102,17 +99,6 @@ void Draw(const View& view, Repaint repaint) {
     case Repaint::TextMovedDown:
       ScrollRect(FirstTextRow, 1, LastTextRow, ScreenColumns, ColourSet.textAttr, TextDownOneRow);
       WriteRecord(view, BrowseState.top, FirstTextRow);
-      break;
-    // A page move keeps one record on the screen: scrolled there first, it
-    // need not be sent again, and the terminal blanks the rows the redraw
-    // then fills.
-    case Repaint::PageMovedUp:
-      ScrollRect(FirstTextRow, 1, LastTextRow, ScreenColumns, ColourSet.textAttr, TextUpOnePage);
-      FullRedraw(view);
-      break;
-    case Repaint::PageMovedDown:
-      ScrollRect(FirstTextRow, 1, LastTextRow, ScreenColumns, ColourSet.textAttr, TextDownOnePage);
-      FullRedraw(view);
       break;
     case Repaint::Unmark:
       PaintRect(FirstTextRow, 1, LastTextRow, ScreenColumns, ColourSet.textAttr);
@@ -207,7 +193,7 @@ Repaint PageDown(const View& view) {
     BrowseState.top = static_cast<int16_t>(BrowseState.top + PageStep);
     BrowseState.bottom = static_cast<int16_t>(BrowseState.bottom + PageStep);
     BrowseState.row = LastTextRow;
-    return Repaint::PageMovedUp;
+    return Repaint::Full;
   }
   return ToTheEnd(view);
 }
@@ -226,7 +212,7 @@ Repaint PageUp() {
     BrowseState.top = static_cast<int16_t>(BrowseState.top - PageStep);
     BrowseState.bottom = static_cast<int16_t>(BrowseState.bottom - PageStep);
     BrowseState.row = FirstTextRow;
-    return Repaint::PageMovedDown;
+    return Repaint::Full;
   }
   return ToTheStart();
 }

@@ -257,8 +257,9 @@ void PresenterScrolled(uint8_t service, uint8_t count, uint8_t top, uint8_t left
   if (left != 0 || right < ScreenColumns - 1 || height < 2 || count == 0 || count >= height)
     return;
   // The default colours for what the terminal brings in: a terminal wider
-  // than the screen then shows no colour past column 80.
-  if (pen != PenDefault) {
+  // than the screen then shows no colour past column 80. On one of the
+  // screen's width every cell brought in is written over at once.
+  if (terminalColumns > ScreenColumns && pen != PenDefault) {
     pendingScrolls += "\x1B[0m";
     pen = PenDefault;
   }

@@ -1,5 +1,5 @@
-// A page move scrolls the terminal by a page and writes only the rows that
-// changed: the screen it leaves must be the one a full repaint draws.
+// A page move writes only the cells that changed since the page before: the
+// screen it leaves must be the one a full repaint draws.
 #include <gtest/gtest.h>
 
 #include <string>
