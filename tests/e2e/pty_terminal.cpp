@@ -8,7 +8,6 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vterm.h>
 
 #include <cerrno>
 #include <chrono>
@@ -25,31 +24,6 @@ int64_t Now() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void AppendUtf8(std::string& text, uint32_t code) {
-  if (code < 0x80) {
-    text += static_cast<char>(code);
-  } else if (code < 0x800) {
-    text += static_cast<char>(0xC0 | (code >> 6));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    text += static_cast<char>(0xE0 | (code >> 12));
-    text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | (code >> 18));
-    text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-int PaletteIndex(const VTermColor& colour, bool foreground) {
-  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
-    return -1;
-  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
-  return -2;  // direct RGB: never what we send
-}
-
 // How long the program waits for the rest of an escape sequence, at most.
 constexpr int EscapeWaitMs = 100;
 
@@ -63,25 +37,7 @@ bool IsPollSyscall(long number) {
 
 }  // namespace
 
-struct PtyTerminalCallbacks {
-  static int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
-    auto* terminal = static_cast<PtyTerminal*>(user);
-    if (prop == VTERM_PROP_CURSORVISIBLE) terminal->cursorVisible_ = value->boolean;
-    if (prop == VTERM_PROP_ALTSCREEN) terminal->alternateScreen_ = value->boolean;
-    return 1;
-  }
-};
-
-PtyTerminal::PtyTerminal(const PtyOptions& options) {
-  vterm_ = vterm_new(options.rows, options.columns);
-  vterm_set_utf8(vterm_, 1);
-  screen_ = vterm_obtain_screen(vterm_);
-  static VTermScreenCallbacks callbacks{};
-  callbacks.settermprop = &PtyTerminalCallbacks::SetTermProp;
-  vterm_screen_set_callbacks(screen_, &callbacks, this);
-  vterm_screen_enable_altscreen(screen_, 1);
-  vterm_screen_reset(screen_, 1);
-
+PtyTerminal::PtyTerminal(const PtyOptions& options) : screen_(options.rows, options.columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
   size.ws_col = static_cast<unsigned short>(options.columns);
@@ -114,7 +70,6 @@ PtyTerminal::~PtyTerminal() {
     Reap(true);
   }
   if (master_ >= 0) close(master_);
-  vterm_free(vterm_);
 }
 
 void PtyTerminal::Send(const std::string& bytes) {
@@ -146,29 +101,10 @@ bool PtyTerminal::Pump(int timeoutMs) {
     const ssize_t count = read(master_, buffer, sizeof buffer);
     if (count <= 0) break;
     output_.append(buffer, static_cast<size_t>(count));
-    FeedEmulator(buffer, static_cast<size_t>(count));
+    screen_.Feed(std::string(buffer, static_cast<size_t>(count)));
     any = true;
   }
   return any;
-}
-
-void PtyTerminal::FeedEmulator(const char* bytes, size_t count) {
-  std::string text = heldUtf8_ + std::string(bytes, count);
-  heldUtf8_.clear();
-  // Holds back a lead byte and its continuations when the character needs
-  // more bytes than arrived.
-  size_t lead = text.size();
-  while (lead > 0 && text.size() - lead < 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
-    --lead;
-  if (lead > 0) {
-    const auto first = static_cast<unsigned char>(text[lead - 1]);
-    const size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
-    if (length > text.size() - (lead - 1)) {
-      heldUtf8_ = text.substr(lead - 1);
-      text.resize(lead - 1);
-    }
-  }
-  vterm_input_write(vterm_, text.data(), text.size());
 }
 
 // Blocked in poll(2) for longer than a lone Esc takes to become a key: a
@@ -241,7 +177,7 @@ void PtyTerminal::Resize(int rows, int columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
-  vterm_set_size(vterm_, rows, columns);
+  screen_.Resize(rows, columns);
   ioctl(master_, TIOCSWINSZ, &size);
 }
 
@@ -252,37 +188,18 @@ void PtyTerminal::Hangup() {
   master_ = -1;
 }
 
-std::string PtyTerminal::Row(int row) const {
-  int rows = 0, columns = 0;
-  vterm_get_size(vterm_, &rows, &columns);
-  std::string text;
-  for (int column = 1; column <= columns; ++column) {
-    const char32_t code = CharAt(row, column);
-    AppendUtf8(text, code == 0 ? U' ' : code);
-  }
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
+std::string PtyTerminal::Row(int row) const { return screen_.Row(row); }
 
 std::string PtyTerminal::ScreenText() const {
-  int rows = 0, columns = 0;
-  vterm_get_size(vterm_, &rows, &columns);
   std::string text;
-  for (int row = 1; row <= rows; ++row) text += Row(row) + "\n";
+  for (int row = 1; row <= screen_.Rows(); ++row) text += Row(row) + "\n";
   return text;
 }
 
-char32_t PtyTerminal::CharAt(int row, int column) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-  return cell.chars[0];
-}
+char32_t PtyTerminal::CharAt(int row, int column) const { return screen_.Glyph(row, column); }
 
 CellColours PtyTerminal::ColoursAt(int row, int column) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-  return CellColours{PaletteIndex(cell.fg, true), PaletteIndex(cell.bg, false),
-                     cell.attrs.bold != 0, cell.attrs.blink != 0};
+  return screen_.Colours(row, column);
 }
 
 termios PtyTerminal::Modes() const {
@@ -291,14 +208,6 @@ termios PtyTerminal::Modes() const {
   return modes;
 }
 
-int PtyTerminal::CursorRow() const {
-  VTermPos position{};
-  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
-  return position.row + 1;
-}
+int PtyTerminal::CursorRow() const { return screen_.CursorRow(); }
 
-int PtyTerminal::CursorColumn() const {
-  VTermPos position{};
-  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
-  return position.col + 1;
-}
+int PtyTerminal::CursorColumn() const { return screen_.CursorColumn(); }

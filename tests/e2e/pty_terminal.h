@@ -11,8 +11,7 @@
 #include <utility>
 #include <vector>
 
-struct VTerm;
-struct VTermScreen;
+#include "tests/emulator/emulated_screen.h"
 
 struct PtyOptions {
   std::vector<std::string> argv;  // argv[0] is the program's path
@@ -25,14 +24,6 @@ struct PtyOptions {
   // When set, the child's standard error goes to this file instead of the
   // terminal, so that a test can read what the program reported there.
   std::string errorFile;
-};
-
-// A cell's colours as palette indices 0-15 (-1: the terminal's default).
-struct CellColours {
-  int foreground;
-  int background;
-  bool bold;
-  bool blink;
 };
 
 class PtyTerminal {
@@ -70,8 +61,8 @@ class PtyTerminal {
   CellColours ColoursAt(int row, int column) const;
   int CursorRow() const;
   int CursorColumn() const;
-  bool CursorVisible() const { return cursorVisible_; }
-  bool OnAlternateScreen() const { return alternateScreen_; }
+  bool CursorVisible() const { return screen_.CursorVisible(); }
+  bool OnAlternateScreen() const { return screen_.OnAlternateScreen(); }
   // The terminal's modes (termios) as the program left them.
   termios Modes() const;
 
@@ -82,23 +73,14 @@ class PtyTerminal {
 
  private:
   bool Pump(int timeoutMs);
-  void FeedEmulator(const char* bytes, size_t count);
   bool BlockedInPoll();
   void Reap(bool wait);
 
   int master_ = -1;
   pid_t pid_ = -1;
   int status_ = -1;
-  VTerm* vterm_ = nullptr;
-  VTermScreen* screen_ = nullptr;
+  EmulatedScreen screen_;
   std::string output_;
-  // The start of a UTF-8 character that the last read cut off: libvterm
-  // shows a character split across two writes as two U+FFFD.
-  std::string heldUtf8_;
-  bool cursorVisible_ = true;
-  bool alternateScreen_ = false;
-
-  friend struct PtyTerminalCallbacks;
 };
 
 // Input sequences as xterm sends them.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "screen/terminal/terminal.h"
-#include "terminal/emulated_screen.h"
+#include "tests/emulator/emulated_screen.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "screen/screen.h"
 #include "screen/terminal/terminal.h"
-#include "terminal/emulated_screen.h"
+#include "tests/emulator/emulated_screen.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ class PresenterTest : public ::testing::Test {
         const uint8_t character = ScreenMemory[CellOffset(row, column)];
         const uint8_t attr = ScreenMemory[CellOffset(row, column) + 1];
         const char32_t glyph = ShownCharacter(character, encoding_);
-        const ShownColours shown = terminal_->Colours(row, column);
+        const CellColours shown = terminal_->Colours(row, column);
         const std::string where =
             context + ", row " + std::to_string(row) + " column " + std::to_string(column);
         ASSERT_EQ(terminal_->Glyph(row, column), glyph) << where;

@@ -2,24 +2,24 @@
 #include <gtest/gtest.h>
 
 #include "screen/terminal/terminal.h"
-#include "terminal/emulated_screen.h"
+#include "tests/emulator/emulated_screen.h"
 
 namespace {
 
 // PC colour number to ANSI's: the PC counts blue-green-red.
 constexpr int Ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-ShownColours Expected(int attr, bool boldForBright) {
+CellColours Expected(int attr, bool boldForBright) {
   const bool bright = (attr & 0x08) != 0;
   const int foreground = Ansi[attr & 7] + (bright && !boldForBright ? 8 : 0);
-  return ShownColours{foreground, Ansi[(attr >> 4) & 7], bright && boldForBright,
+  return CellColours{foreground, Ansi[(attr >> 4) & 7], bright && boldForBright,
                       (attr & 0x80) != 0};
 }
 
 void ExpectShown(const EmulatedScreen& screen, int column, int attr, bool boldForBright,
                  const std::string& context) {
-  const ShownColours shown = screen.Colours(1, column);
-  const ShownColours expected = Expected(attr, boldForBright);
+  const CellColours shown = screen.Colours(1, column);
+  const CellColours expected = Expected(attr, boldForBright);
   EXPECT_EQ(shown.foreground, expected.foreground) << context;
   EXPECT_EQ(shown.background, expected.background) << context;
   EXPECT_EQ(shown.bold, expected.bold) << context;

@@ -1,5 +1,5 @@
-// A terminal emulator (libvterm) that the unit tests feed the device's
-// output to, so that they check what a terminal shows, not escape codes.
+// A terminal emulator (libvterm) that tests feed the program's output to, so
+// that they check what a terminal shows, not escape codes.
 #pragma once
 
 #include <string>
@@ -7,8 +7,8 @@
 struct VTerm;
 struct VTermScreen;
 
-// Palette indices 0-15, -1 for the terminal's default.
-struct ShownColours {
+// A cell's colours as palette indices 0-15 (-1: the terminal's default).
+struct CellColours {
   int foreground;
   int background;
   bool bold;
@@ -22,24 +22,33 @@ class EmulatedScreen {
   EmulatedScreen(const EmulatedScreen&) = delete;
   EmulatedScreen& operator=(const EmulatedScreen&) = delete;
 
-  // Output in UTF-8.
+  // Output in UTF-8, in the pieces it was read in.
   void Feed(const std::string& bytes);
+  void Resize(int rows, int columns);
+
   // Rows and columns from 1.
   char32_t Glyph(int row, int column) const;
-  ShownColours Colours(int row, int column) const;
+  CellColours Colours(int row, int column) const;
   // A row's text in UTF-8, trailing blanks removed.
   std::string Row(int row) const;
+  int Rows() const { return rows_; }
   int CursorRow() const;
   int CursorColumn() const;
   bool CursorVisible() const { return cursorVisible_; }
   bool CursorBlock() const { return cursorBlock_; }
+  bool OnAlternateScreen() const { return alternateScreen_; }
 
  private:
   VTerm* vterm_;
   VTermScreen* screen_;
+  int rows_;
   int columns_;
   bool cursorVisible_ = true;
   bool cursorBlock_ = true;
+  bool alternateScreen_ = false;
+  // The start of a UTF-8 character that the last piece cut off: libvterm
+  // shows a character split across two writes as two U+FFFD.
+  std::string heldUtf8_;
 
   friend struct EmulatedScreenCallbacks;
 };

@@ -1,4 +1,4 @@
-#include "terminal/emulated_screen.h"
+#include "tests/emulator/emulated_screen.h"
 
 #include <vterm.h>
 
@@ -8,6 +8,7 @@ struct EmulatedScreenCallbacks {
     if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean != 0;
     if (prop == VTERM_PROP_CURSORSHAPE)
       self->cursorBlock_ = value->number == VTERM_PROP_CURSORSHAPE_BLOCK;
+    if (prop == VTERM_PROP_ALTSCREEN) self->alternateScreen_ = value->boolean != 0;
     return 1;
   }
 };
@@ -27,7 +28,10 @@ int PaletteIndex(const VTermColor& colour, bool foreground) {
 }  // namespace
 
 EmulatedScreen::EmulatedScreen(int rows, int columns)
-    : vterm_(vterm_new(rows, columns)), screen_(vterm_obtain_screen(vterm_)), columns_(columns) {
+    : vterm_(vterm_new(rows, columns)),
+      screen_(vterm_obtain_screen(vterm_)),
+      rows_(rows),
+      columns_(columns) {
   vterm_set_utf8(vterm_, 1);
   vterm_screen_set_callbacks(screen_, &Callbacks, this);
   vterm_screen_enable_altscreen(screen_, 1);
@@ -37,8 +41,29 @@ EmulatedScreen::EmulatedScreen(int rows, int columns)
 EmulatedScreen::~EmulatedScreen() { vterm_free(vterm_); }
 
 void EmulatedScreen::Feed(const std::string& bytes) {
-  vterm_input_write(vterm_, bytes.data(), bytes.size());
+  std::string text = heldUtf8_ + bytes;
+  heldUtf8_.clear();
+  // Holds back a lead byte and its continuations when the character needs
+  // more bytes than arrived.
+  size_t lead = text.size();
+  while (lead > 0 && text.size() - lead < 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
+    --lead;
+  if (lead > 0) {
+    const auto first = static_cast<unsigned char>(text[lead - 1]);
+    const size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    if (length > text.size() - (lead - 1)) {
+      heldUtf8_ = text.substr(lead - 1);
+      text.resize(lead - 1);
+    }
+  }
+  vterm_input_write(vterm_, text.data(), text.size());
   vterm_screen_flush_damage(screen_);
+}
+
+void EmulatedScreen::Resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  vterm_set_size(vterm_, rows, columns);
 }
 
 char32_t EmulatedScreen::Glyph(int row, int column) const {
@@ -47,10 +72,10 @@ char32_t EmulatedScreen::Glyph(int row, int column) const {
   return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
 }
 
-ShownColours EmulatedScreen::Colours(int row, int column) const {
+CellColours EmulatedScreen::Colours(int row, int column) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-  return ShownColours{PaletteIndex(cell.fg, true), PaletteIndex(cell.bg, false),
+  return CellColours{PaletteIndex(cell.fg, true), PaletteIndex(cell.bg, false),
                       cell.attrs.bold != 0, cell.attrs.blink != 0};
 }
 
@@ -79,8 +104,13 @@ std::string Utf8(char32_t c) {
   } else if (c < 0x800) {
     out += static_cast<char>(0xC0 | (c >> 6));
     out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
+  } else if (c < 0x10000) {
     out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
