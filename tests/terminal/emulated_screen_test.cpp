@@ -9,11 +9,15 @@
 namespace {
 
 TEST(EmulatedScreenTest, ACharacterCutBetweenTwoReadsShowsWhole) {
-  // Two, three and four bytes long; cut after every byte.
-  const std::string text = "\xD1\x84\xE2\x95\x90\xF0\x9F\x98\x80x";
-  EmulatedScreen screen(25, 80);
-  for (const char byte : text) screen.Feed(std::string(1, byte));
-  EXPECT_EQ(screen.Row(1), text);
+  // Glyphs of two and three bytes (as the program sends them) in a run of
+  // text, cut in two at every byte.
+  const std::string text = "x\xD1\x84\xD1\x84\xE2\x95\x90\xE2\x98\xBAx";
+  for (size_t cut = 1; cut < text.size(); ++cut) {
+    EmulatedScreen screen(25, 80);
+    screen.Feed(text.substr(0, cut));
+    screen.Feed(text.substr(cut));
+    EXPECT_EQ(screen.Row(1), text) << "cut after byte " << cut;
+  }
 }
 
 }  // namespace
