@@ -3,6 +3,7 @@
 // commas; every other line is a comment.
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -34,12 +35,25 @@ bool SplitColourLine(const std::string& line, std::string fields[4]) {
   return true;
 }
 
+// Without nearbyint(), which would bring the maths library into the
+// program: from 2^52 on every double is whole, and below it the cast and
+// the difference are exact.
+double RoundedHalfToEven(double value) {
+  constexpr double AllWhole = 4503599627370496.0;
+  if (!(std::fabs(value) < AllWhole)) return value;
+  const double whole = static_cast<double>(static_cast<int64_t>(value));
+  const double fraction = std::fabs(value - whole);
+  if (fraction > 0.5 || (fraction == 0.5 && static_cast<int64_t>(whole) % 2 != 0))
+    return value < 0 ? whole - 1 : whole + 1;
+  return whole;
+}
+
 // A field's number rounded half to even; a bad number or one outside the
 // 16 bits of an attribute word stops the program.
 int16_t ColourValue(const std::string& field, const std::string& where) {
   double value = 0;
   if (!NumericValue(field, value)) FailProgram("bad number " + where);
-  const double rounded = std::nearbyint(value);
+  const double rounded = RoundedHalfToEven(value);
   if (!(rounded >= -32768 && rounded <= 32767)) {
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.10g", rounded);

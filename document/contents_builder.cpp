@@ -67,6 +67,13 @@ const std::vector<std::string>& ExclusionTokens() {
   return tokens;
 }
 
+// Without floor(), which would bring the maths library into the program:
+// from 2^52 on every double is whole, and below it the cast is exact.
+bool IsWhole(double value) {
+  constexpr double AllWhole = 4503599627370496.0;
+  return std::fabs(value) >= AllWhole || value == static_cast<double>(static_cast<int64_t>(value));
+}
+
 }  // namespace
 
 bool IsPlainHeading(const std::string& text) {
@@ -85,7 +92,7 @@ bool ScanHeading(const std::string& lineText, int16_t lineNo) {
   if (heading.find(' ') == std::string::npos || !IsPlainHeading(heading)) return true;
 
   if (!NumericValue(heading, value)) return false;
-  const bool topLevel = value == std::floor(value);
+  const bool topLevel = IsWhole(value);
   if (topLevel) ConvertCase(heading, 1);
   if (heading.size() < ShortestHeading) return false;
   heading = Reformat(heading);

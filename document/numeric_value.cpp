@@ -1,9 +1,12 @@
 // The value of the number at the start of a text, read the way the BASIC
 // VAL function reads it: blanks may stand inside the number, a type mark
 // may follow it, and a text without a number is worth 0.
-#include <charconv>
+#include <locale.h>
+
+#include <cerrno>
 #include <cstdint>
-#include <system_error>
+#include <cstdlib>
+#include <limits>
 
 #include "document/document.h"
 
@@ -86,6 +89,20 @@ long LeadingPower(const std::string& digits, std::size_t integerDigits, long exp
   return static_cast<long>(integerDigits) - 1 - static_cast<long>(zeros) + exponent;
 }
 
+// Digits, a point and an exponent, read by the C library in the C locale,
+// whatever the user's locale writes as its decimal point. (std::from_chars
+// would bring the maths library into the program, for its rounding-mode
+// checks: 0.4 MB of resident memory at every start.) False when the value
+// is out of range: beyond a double, or too small to be anything but 0; a
+// subnormal value is a value.
+bool ReadPlainNumber(const std::string& plain, double& number) {
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  if (cLocale == static_cast<locale_t>(nullptr)) return false;
+  errno = 0;
+  number = strtod_l(plain.c_str(), nullptr, cLocale);
+  return errno != ERANGE || (number != 0 && number <= std::numeric_limits<double>::max());
+}
+
 bool ReadDecimalNumber(const std::string& text, std::size_t pos, double& value) {
   bool negative = false;
   if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
@@ -129,8 +146,7 @@ bool ReadDecimalNumber(const std::string& text, std::size_t pos, double& value) 
     // one side is empty.
     const std::string plain = "0" + digits.substr(0, integerDigits) + "." + digits.substr(integerDigits) + "0e" +
                               std::to_string(exponent);
-    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), number);
-    if (result.ec == std::errc::result_out_of_range) {
+    if (!ReadPlainNumber(plain, number)) {
       if (LeadingPower(digits, integerDigits, exponent) > 0) return false;
       number = 0;
     }

@@ -5,7 +5,6 @@
 // cursor index, is top + row - 2. The moves only change BrowseState and say
 // what has to be drawn; Draw does the drawing.
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -129,13 +128,22 @@ bool MarkCursorRow(const View& view) {
   return true;
 }
 
+// A share from 0 to 100 rounded half to even, without nearbyint(), which
+// would bring the maths library into the program.
+int RoundedShare(long double share) {
+  int whole = static_cast<int>(share);
+  const long double fraction = share - static_cast<long double>(whole);
+  if (fraction > 0.5L || (fraction == 0.5L && whole % 2 != 0)) ++whole;
+  return whole;
+}
+
 // In extended precision and rounded half to even, as the figure has always
 // been computed: record 59 of 200 shows 29, not the 30 of double precision.
 void ShowPercent(const View& view) {
   const long double share =
       static_cast<long double>(CursorIndex()) / static_cast<long double>(view.count) * 100.0L;
   char figure[8];
-  std::snprintf(figure, sizeof figure, "%3d", static_cast<int>(std::nearbyint(share)));
+  std::snprintf(figure, sizeof figure, "%3d", RoundedShare(share));
   PlaceCursor(1, 76);
   PutText(figure, ColourSet.statusAttr);
 }

@@ -54,6 +54,7 @@ TEST_F(ConfigTest, ColourLinesSetAllFourColours) {
       {"COLOR ,,,\r\n", {0, 0, 0, 0}},
       {"COLOR 1 2 , 3 4 , 5 6 , 7 8\r\n", {12, 34, 56, 78}},
       {"COLOR 27.5,26.5,-0.5,1.5\r\n", {28, 26, 0, 2}},
+      {"COLOR -1.5,-2.5,2.5000001,-32768.5\r\n", {-2, -2, 3, -32768}},
       {"COLOR 1,2,3,4,5\r\n", {1, 2, 3, 4}},
       {"COLOR 7x,abc,,9 cyan\r\n", {7, 0, 0, 9}},
       {"COLOR 1,2,3,4\r\nComment\r\nCOLOR 5,6,7,8\r\n", {5, 6, 7, 8}},
