@@ -42,7 +42,7 @@ std::vector<std::string> Picture(const PtyTerminal& terminal) {
   return rows;
 }
 
-TEST(PageScrollEndToEnd, PgDnAndPgUpLeaveTheScreenAFullRepaintDraws) {
+TEST(PageMoveEndToEnd, PgDnAndPgUpLeaveTheScreenAFullRepaintDraws) {
   ProgramSandbox sandbox;
   sandbox.Write("k73qv.txt", LongSectionDocument());
   PtyTerminal terminal(sandbox.Options());
