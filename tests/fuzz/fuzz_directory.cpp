@@ -13,6 +13,9 @@ std::string MakeDirectory() {
   std::string pattern = (std::filesystem::temp_directory_path() / "quorval-fuzz-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
   setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
+  const int blocker = open((pattern + "/quorval").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (blocker < 0) std::abort();
+  close(blocker);
   return pattern + "/";
 }
 

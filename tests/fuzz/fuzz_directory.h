@@ -1,6 +1,8 @@
 // A directory of the fuzz run's own under the system's temporary directory,
 // where the targets lay out the files the program reads. It is also the
-// runtime directory, so that the memo written on the way out stays in it.
+// runtime directory, where a plain file stands in the way of the memo's
+// directory: the memo written on the way out is dropped, which spares every
+// failed load a write and an fsync.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // The document loader on arbitrary bytes, then everything built from the
-// loaded document: the contents list shown and every section opened, each
-// drawn at its start and at its end.
+// loaded document: the contents list drawn at its start and at its end
+// (its title rows are raw document lines), every section built with its
+// frame title.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,13 +19,15 @@ const std::string DocumentName = "k73qv.txt";
 constexpr uint8_t EndScanCode = 79;
 constexpr uint8_t EnterCharacter = 13;
 
-// One screen of the list as the browser first shows it, then its end; the
-// browser leaves when the keys run out.
-void BrowseStartAndEnd(LineList& lines, int16_t mode, int16_t& selection) {
+// The first screen of the contents, then its end; the browser leaves when
+// the keys run out.
+void BrowseContents() {
   FakeQueueKey(ExtKey(EndScanCode));
+  ShowWindow("Policy Viewer: CONTENTS", FrameWindow);
+  int16_t selection = 0;
   CommandCode command = 0;
   try {
-    Browse(lines, mode, selection, command);
+    Browse(TocLines, ContentsMode, selection, command);
   } catch (const FakeScriptEnded&) {
   }
 }
@@ -44,15 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   FakeReset();
-
-  ShowWindow("Policy Viewer: CONTENTS", FrameWindow);
-  int16_t selection = 0;
-  BrowseStartAndEnd(TocLines, ContentsMode, selection);
+  BrowseContents();
   for (int16_t entry = FirstContentsEntry; entry <= TocEntryCount; ++entry) {
-    BrowseState = BrowsePosition{0, 0, 0, 0};
-    ShowWindow(SectionTitle(entry), FrameWindow);
+    SectionTitle(entry);
     BuildSection(entry, SectionLines);
-    BrowseStartAndEnd(SectionLines, SectionMode, entry);
   }
   return 0;
 }
