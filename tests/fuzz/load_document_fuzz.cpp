@@ -4,6 +4,7 @@
 // frame title.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "app/app.h"
@@ -18,6 +19,20 @@ namespace {
 const std::string DocumentName = "k73qv.txt";
 constexpr uint8_t EndScanCode = 79;
 constexpr uint8_t EnterCharacter = 13;
+
+// The section builder relies on this: each entry's heading lies in the
+// document, below the one before.
+bool EntriesInOrder() {
+  if (TocLines.size() != static_cast<std::size_t>(TocEntryCount) + 1 || TocLineNo.size() != TocLines.size())
+    return false;
+  int16_t previous = 0;
+  for (int16_t entry = FirstContentsEntry; entry <= TocEntryCount; ++entry) {
+    const int16_t lineNo = TocLineNo[static_cast<std::size_t>(entry)];
+    if (lineNo <= previous || static_cast<std::size_t>(lineNo) >= DocLines.size()) return false;
+    previous = lineNo;
+  }
+  return true;
+}
 
 // The first screen of the contents, then its end; the browser leaves when
 // the keys run out.
@@ -46,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const FakeProgramEnded&) {
     return 0;
   }
+  if (!EntriesInOrder()) std::abort();
   FakeReset();
   BrowseContents();
   for (int16_t entry = FirstContentsEntry; entry <= TocEntryCount; ++entry) {
