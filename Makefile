@@ -2,8 +2,11 @@
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 SANITIZED := build-sanitized
+FUZZ := build-fuzz
+# Time each fuzz target runs: make fuzz FUZZ_SECONDS=600
+FUZZ_SECONDS := 60
 
-.PHONY: run build test clean
+.PHONY: run build test fuzz clean
 
 run: build
 	cd $(BUILD) && ./quorval
@@ -22,5 +25,14 @@ test:
 	cmake --build $(SANITIZED) -j $(JOBS)
 	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
 
+# libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer; fails on
+# any crash, hang or sanitizer report.
+fuzz:
+	tools/ensure-packages fuzz
+	cmake -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DQUORVAL_FUZZ=ON
+	cmake --build $(FUZZ) -j $(JOBS) --target fuzz_targets
+	tools/run-fuzzers $(FUZZ) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-test $(SANITIZED)
+	rm -rf $(BUILD) $(BUILD)-test $(SANITIZED) $(FUZZ)
