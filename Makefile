@@ -2,9 +2,12 @@
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 SANITIZED := build-sanitized
+FUZZ := build-fuzz
+# Time each fuzz target runs: make fuzz FUZZ_SECONDS=600
+FUZZ_SECONDS := 60
 BENCH := build-bench
 
-.PHONY: run build test bench clean
+.PHONY: run build test fuzz bench clean
 
 run: build
 	cd $(BUILD) && ./quorval
@@ -23,6 +26,15 @@ test:
 	cmake --build $(SANITIZED) -j $(JOBS)
 	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
 
+# libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer; fails on
+# any crash, hang or sanitizer report.
+fuzz:
+	tools/ensure-packages fuzz
+	cmake -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DQUORVAL_FUZZ=ON
+	cmake --build $(FUZZ) -j $(JOBS) --target fuzz_targets
+	tools/run-fuzzers $(FUZZ) $(FUZZ_SECONDS)
+
 # Not a test: measures the program against less and prints a table.
 bench:
 	tools/ensure-packages bench
@@ -31,4 +43,4 @@ bench:
 	$(BENCH)/bench/quorval_bench
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-test $(SANITIZED) $(BENCH)
+	rm -rf $(BUILD) $(BUILD)-test $(SANITIZED) $(FUZZ) $(BENCH)

@@ -23,6 +23,7 @@ void EmptyStore() {
   TocLineNo.assign(2, 0);
   SideBuffer819 = LineRecord{};
   SideBuffer1638 = LineRecord{};
+  TocEntryCount = 0;
 }
 
 // Room for the largest document, so the arrays never move while they grow.

@@ -38,7 +38,7 @@ std::vector<std::string> NumberedBody(int count) {
 bool StoreIsEmpty() {
   return DocLines.size() == 2 && TocLines.size() == 2 && TocLineNo.size() == 2 &&
          RecordText(DocLines[1]) == std::string(80, '\0') && SideBuffer819 == LineRecord{} &&
-         SideBuffer1638 == LineRecord{};
+         SideBuffer1638 == LineRecord{} && TocEntryCount == 0;
 }
 
 class ReadDocumentTest : public ::testing::Test {

@@ -1,0 +1,72 @@
+// The document loader on arbitrary bytes, then everything built from the
+// loaded document: the contents list drawn at its start and at its end
+// (its title rows are raw document lines), every section built with its
+// frame title.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "app/app.h"
+#include "config/config.h"
+#include "document/document.h"
+#include "fake/fake_device.h"
+#include "fuzz_directory.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+const std::string DocumentName = "k73qv.txt";
+constexpr uint8_t EndScanCode = 79;
+constexpr uint8_t EnterCharacter = 13;
+
+// The section builder relies on this: each entry's heading lies in the
+// document, below the one before.
+bool EntriesInOrder() {
+  if (TocLines.size() != static_cast<std::size_t>(TocEntryCount) + 1 || TocLineNo.size() != TocLines.size())
+    return false;
+  int16_t previous = 0;
+  for (int16_t entry = FirstContentsEntry; entry <= TocEntryCount; ++entry) {
+    const int16_t lineNo = TocLineNo[static_cast<std::size_t>(entry)];
+    if (lineNo <= previous || static_cast<std::size_t>(lineNo) >= DocLines.size()) return false;
+    previous = lineNo;
+  }
+  return true;
+}
+
+// The first screen of the contents, then its end; the browser leaves when
+// the keys run out.
+void BrowseContents() {
+  FakeQueueKey(ExtKey(EndScanCode));
+  ShowWindow("Policy Viewer: CONTENTS", FrameWindow);
+  int16_t selection = 0;
+  CommandCode command = 0;
+  try {
+    Browse(TocLines, ContentsMode, selection, command);
+  } catch (const FakeScriptEnded&) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  WriteFuzzFile(DocumentName, data, size);
+  FakeReset();
+  ProgramDir = FuzzDirectory();
+  BrowseState = BrowsePosition{0, 0, 0, 0};
+  // A failed load shows its error box, which waits for a key, then ends.
+  FakeQueueKey(CharKey(EnterCharacter));
+  try {
+    LoadDocument(DocLines, DocumentName);
+  } catch (const FakeProgramEnded&) {
+    return 0;
+  }
+  if (!EntriesInOrder()) std::abort();
+  FakeReset();
+  BrowseContents();
+  for (int16_t entry = FirstContentsEntry; entry <= TocEntryCount; ++entry) {
+    SectionTitle(entry);
+    BuildSection(entry, SectionLines);
+  }
+  return 0;
+}
