@@ -207,6 +207,9 @@ void DriveLess(const Peer& peer, const SectionLines& section, Figures& figures) 
   WaitAtFirstScreen(session, figures);
   session.Key(std::to_string(section.first) + "g");
   figures.downContents = figures.downInside = MostOfKeys(session, "j");
+  // j scrolled where the viewer's Down moved its bar within the page: back
+  // to the top line the viewer's PgDn starts from.
+  session.Key(std::to_string(section.first) + "g");
   figures.pgDn = static_cast<double>(session.Key(" "));
   figures.downEdge = MeanOfKeys(session, "j");
   // less shows 24 lines to the viewer's 23.
