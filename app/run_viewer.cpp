@@ -83,6 +83,8 @@ void RunViewer() {
   ReadConfig();
   RemoveOldExport();
   ShowWindow("Load\xFFReading the file\xFF" + DocumentName, InfoBox);
+  // Nothing waits for a key before the contents cover the box.
+  ShowScreenNow();
   LoadDocument(DocLines, DocumentName);
   RunMainLoop();
 }

@@ -86,6 +86,8 @@ uint8_t ShiftState() { return shiftStateByte; }
 
 void PauseOrKey(int milliseconds) { DevicePause(milliseconds); }
 
+void ShowScreenNow() { DeviceShow(); }
+
 uint64_t FreeMemoryBytes() { return DeviceFreeMemory(); }
 
 void EndProgram(int status) { DeviceEnd(status); }

@@ -15,6 +15,8 @@ void DeviceWaitKey();
 // Presents the screen, then waits up to the given time; true when a key
 // ended the wait (the key is consumed).
 bool DevicePause(int milliseconds);
+// Presents the screen memory now.
+void DeviceShow();
 // The console scrolled a window of the screen memory (same arguments as
 // ScrollWindow, after the memory was changed): a hint for the output.
 void DeviceScrolled(uint8_t service, uint8_t count, uint8_t attr, uint8_t top, uint8_t left,

@@ -64,6 +64,10 @@ uint8_t ShiftState();
 
 // Waits up to the given time; a key ends the wait early and is consumed.
 void PauseOrKey(int milliseconds);
+// The PC showed its screen memory at once; the terminal is brought up to
+// date before each wait. This shows it now, ahead of work that keeps the
+// user waiting without a wait for a key.
+void ShowScreenNow();
 
 // Bytes of memory the system can still give the program.
 uint64_t FreeMemoryBytes();

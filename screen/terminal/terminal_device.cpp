@@ -57,6 +57,11 @@ bool DevicePause(int milliseconds) {
   }
 }
 
+void DeviceShow() {
+  CheckTerminalKept();
+  PresentNow();
+}
+
 void DeviceScrolled(uint8_t service, uint8_t count, uint8_t, uint8_t top, uint8_t left,
                     uint8_t bottom, uint8_t right) {
   PresenterScrolled(service, count, top, left, bottom, right);

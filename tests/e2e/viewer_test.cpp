@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/e2e/program_sandbox.h"
+#include "tests/emulator/emulated_screen.h"
 #include "tests/e2e/pty_terminal.h"
 
 namespace {
@@ -120,6 +121,24 @@ TEST_F(ViewerEndToEnd, MissingDocumentShowsTheLoadErrorThenTheExitScreen) {
   EXPECT_NE(screen.find("Can't read the file"), std::string::npos) << screen;
   EXPECT_NE(screen.find("k73qv.txt"), std::string::npos) << screen;
   PressForExitScreen(Keys::Enter);
+}
+
+TEST_F(ViewerEndToEnd, TheLoadingScreenIsShownWhileTheDocumentIsRead) {
+  sandbox.UseDocument("viewer/k73qv.txt");
+  sandbox.Write("quorval.cfg", "COLOR 112,31,78,32\r\n");
+  Start();
+  ExpectContentsWithCursorAt(12, "1.0");
+  // The terminal as it stood once the load box was written.
+  const std::string& output = terminal->Output();
+  const std::string boxText = "Reading the file";
+  const size_t box = output.find(boxText);
+  ASSERT_NE(box, std::string::npos) << "the load box never reached the terminal";
+  EmulatedScreen loading(25, 80);
+  loading.Feed(output.substr(0, box + boxText.size()));
+  EXPECT_EQ(loading.Row(1).rfind("Policy Viewer: LOADING...", 0), 0u) << loading.Row(1);
+  EXPECT_EQ(loading.Colours(1, 1).foreground, Black);
+  EXPECT_EQ(loading.Colours(1, 1).background, Cyan);
+  PressForExitScreen(Keys::Esc);
 }
 
 TEST_F(ViewerEndToEnd, OldExportBesideTheProgramIsGoneAtStartAndOneInTheCurrentDirectoryStays) {

@@ -87,6 +87,8 @@ bool DevicePause(int milliseconds) {
   return true;
 }
 
+void DeviceShow() {}
+
 void DeviceScrolled(uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) { ++scrollHints; }
 void DeviceBell() { ++bells; }
 uint64_t DeviceFreeMemory() { return freeMemory; }
