@@ -112,6 +112,7 @@ void MoveCursor(std::string& out, int row, int column) {
 }
 
 void SetPen(std::string& out, uint8_t attr) {
+  if (pen == attr) return;
   out += SgrChange(pen, attr, linuxConsole);
   pen = attr;
 }
@@ -146,7 +147,12 @@ void WriteRun(std::string& out, int row, int from, int to) {
       SetPenForBlank(out, attr);
     else
       SetPen(out, attr);
-    out += GlyphBytes(character);
+    // Most cells are one byte: spare them a call to append.
+    const std::string& glyph = GlyphBytes(character);
+    if (glyph.size() == 1)
+      out.push_back(glyph[0]);
+    else
+      out += glyph;
     RecordCell(row, column);
     // Past the last column the terminal's cursor position is its own affair.
     cursorColumn = column < ScreenColumns ? column + 1 : 0;
@@ -282,6 +288,8 @@ void PresenterBell() { ++pendingBells; }
 
 std::string PresentScreen() {
   std::string out(static_cast<size_t>(pendingBells), '\a');
+  // Room for a whole screen of glyphs and colour changes, grown once.
+  out.reserve(4 * Cells);
   pendingBells = 0;
   if (TooSmall()) {
     if (!noticeShown) out += Notice();
