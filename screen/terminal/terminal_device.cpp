@@ -29,16 +29,19 @@ bool DeviceTakeKey(PcKey& key, uint8_t& shiftState) {
   return true;
 }
 
-void DeviceWaitKey() {
+void DeviceShow() {
   CheckTerminalKept();
   PresentNow();
+}
+
+void DeviceWaitKey() {
+  DeviceShow();
   while (!DecodedKeyWaiting(SteadyMilliseconds()))
     AwaitTerminal(WaitLimit(SteadyMilliseconds(), -1));
 }
 
 bool DevicePause(int milliseconds) {
-  CheckTerminalKept();
-  PresentNow();
+  DeviceShow();
   const int64_t deadline = SteadyMilliseconds() + milliseconds;
   for (;;) {
     const int64_t now = SteadyMilliseconds();
@@ -55,11 +58,6 @@ bool DevicePause(int milliseconds) {
     if (undecided < 0) return false;
     AwaitTerminal(undecided);
   }
-}
-
-void DeviceShow() {
-  CheckTerminalKept();
-  PresentNow();
 }
 
 void DeviceScrolled(uint8_t service, uint8_t count, uint8_t, uint8_t top, uint8_t left,

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "tests/e2e/program_sandbox.h"
-#include "tests/emulator/emulated_screen.h"
 #include "tests/e2e/pty_terminal.h"
+#include "tests/emulator/emulated_screen.h"
 
 namespace {
 
