@@ -1,4 +1,5 @@
-// The program directory and the colour configuration file.
+// The settings: the program directory, the colour configuration file, and
+// the search text kept from one run to the next.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,14 @@ extern ColourSetRecord ColourSet;
 
 // Empty, or the program's directory ending in "/"; put before every file name.
 extern std::string ProgramDir;
+
+// The current search string, kept between runs by its first 14 characters
+// in the search-text memo.
+extern std::string SearchText;
+// Reads the memo into SearchText.
+void ReadSearchMemo();
+// Stores SearchText in the memo.
+void WriteSearchMemo();
 
 void ReadConfig();
 // The full path of the program's own file, links resolved; empty when the

@@ -14,6 +14,8 @@ const std::string DevelopmentMarker = "QDE";
 
 }  // namespace
 
+std::string ProgramDir;
+
 void GetProgramPath(std::string& buffer) {
   // The kernel records the program's file with every link resolved. The
   // whole path counts: a cut one would name a wrong directory.

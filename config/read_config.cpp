@@ -9,7 +9,6 @@
 #include <limits>
 #include <string>
 
-#include "app/app.h"
 #include "config/config.h"
 #include "document/document.h"
 #include "screen/screen.h"
@@ -63,6 +62,8 @@ int16_t ColourValue(const std::string& field, const std::string& where) {
 }
 
 }  // namespace
+
+ColourSetRecord ColourSet = DefaultColours;
 
 void ReadColourFile(const std::string& path) {
   if (!FileExists(path)) return;

@@ -51,16 +51,15 @@ bool ReadTextLine(TextFile& file, std::string& line);
 // The value of the number at the start of text; false when it is an error.
 bool NumericValue(const std::string& text, double& value);
 bool IsPlainHeading(const std::string& text);
-// The last contents row written; the loader sets it to 10 before the first
-// line, so the first entry lands in row 11.
-extern int16_t TocEntryCount;
-// Offers one document line to the contents builder; false fails the load.
+// The document line, all 80 characters, of a contents entry's heading.
+std::string HeadingLine(int16_t entry);
+// Offers one document line to the contents builder, which appends an entry
+// to TocLines and TocLineNo for a heading; false fails the load. The loader
+// puts the ten header rows in place first, so the first entry is row 11.
 bool ScanHeading(const std::string& lineText, int16_t lineNo);
 
-// Reads ProgramDir + fileName into the store and builds the contents; false
-// when the load failed (the store is then left empty, as at start-up).
-bool ReadDocument(const std::string& fileName);
-// The load with its failure path: on failure an error box, then the exit.
-void LoadDocument(LineList& lines, const std::string& fileName);
+// Reads the document at path into lines (DocLines) and builds the contents;
+// false when the load failed (the store is then left empty, as at start-up).
+bool ReadDocument(const std::string& path, LineList& lines);
 
 void BuildSection(int16_t index, LineList& lines);

@@ -12,39 +12,28 @@
 #include "export/export.h"
 #include "screen/screen.h"
 
+const std::string ExportFileName = "quorval.txt";
+
 namespace {
 
-const std::string ExportFileName = "quorval.txt";
 constexpr int TitleBlockLines = 6;
 
 // The heading in capitals, with Cyrillic Н written as Latin H and Latin Y as
 // Cyrillic У.
 std::string ConvertedHeading(const std::string& heading) {
   std::string text = heading;
-  ConvertCase(text, 1);
+  ConvertCase(text, Capitals);
   text = TrimBlanks(text);
-  for (char& c : text) {
-    if (c == '\x8D')
-      c = 'H';
-    else if (c == 'Y')
-      c = '\x93';
-  }
+  for (char& c : text)
+    if (c == '\x8D') c = 'H';
+  LatinYToCyrillicU(text);
   return text;
 }
 
 // A short write is carried on; only a real error (a full disk) fails.
 bool WriteLine(int file, const std::string& text) {
   const std::string line = text + "\r\n";
-  std::size_t done = 0;
-  while (done < line.size()) {
-    const ssize_t written = write(file, line.data() + done, line.size() - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(written);
-  }
-  return true;
+  return WriteAll(file, line.data(), line.size());
 }
 
 bool WriteRecord(int file, const LineRecord& record) {
@@ -80,8 +69,7 @@ bool AppendBlock(const std::string& heading, const LineList& sectionLines) {
 }  // namespace
 
 void ExportSection(const std::string& heading, const LineList& sectionLines) {
-  std::string saved(static_cast<std::size_t>(SaveRectSize(6, 24, 17, 58)), ' ');
-  SaveRect(6, 24, 17, 58, saved);
+  const std::string saved = SavedRect(6, 24, 17, 58);
   ShowWindow("Copy\xFFWriting the file\xFF" + ExportFileName, InfoBox);
   if (AppendBlock(heading, sectionLines))
     PauseOrKey(1000);

@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "config/config.h"
+#include "dialogs/dialogs.h"
 #include "document/document.h"
 #include "fake/fake_device.h"
 #include "scratch_directory.h"
@@ -50,7 +51,7 @@ class BrowseSearchExportTest : public ::testing::Test {
     SearchText.clear();
     directory.CopyIn(std::string(FIXTURE_DIR) + "/viewer/k73qv.txt", "k73qv.txt");
     ProgramDir = directory.Prefix();
-    ASSERT_TRUE(ReadDocument("k73qv.txt"));
+    ASSERT_TRUE(ReadDocument(ProgramDir + "k73qv.txt", DocLines));
     ASSERT_EQ(TocLines.size(), 39u);
   }
   void TearDown() override { ProgramDir.clear(); }

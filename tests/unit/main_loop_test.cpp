@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "config/config.h"
+#include "dialogs/dialogs.h"
 #include "document/document.h"
 #include "fake/fake_device.h"
 #include "scratch_directory.h"
@@ -23,11 +24,10 @@ class MainLoopTest : public ::testing::Test {
   void SetUp() override {
     FakeReset();
     ColourSet = DefaultColours;
-    BrowseState = savedContentsState = BrowsePosition{0, 0, 0, 0};
-    selectedEntry = 0;
+    BrowseState = BrowsePosition{0, 0, 0, 0};
     directory.CopyIn(std::string(FIXTURE_DIR) + "/viewer/k73qv.txt", "k73qv.txt");
     ProgramDir = directory.Prefix();
-    ASSERT_TRUE(ReadDocument("k73qv.txt"));
+    ASSERT_TRUE(ReadDocument(ProgramDir + "k73qv.txt", DocLines));
     ASSERT_EQ(TocLines.size(), 39u);
   }
   void TearDown() override { ProgramDir.clear(); }
@@ -91,7 +91,6 @@ TEST_F(MainLoopTest, ContentsComeBackWhereTheyWereLeft) {
   EXPECT_EQ(back.position.row, left.position.row);
   EXPECT_EQ(back.cursorColumn, 3);
   EXPECT_EQ(back.cursorRowAttr, 30);
-  EXPECT_EQ(selectedEntry, 37);
 }
 
 TEST_F(MainLoopTest, EverySectionOpensAtItsFirstLineAndF10OnlyClosesIt) {
