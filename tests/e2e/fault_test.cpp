@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +112,31 @@ TEST(ExportFault, FileThatCannotTakeDataShowsTheErrorBoxAndTheNextExportWritesAg
   EXPECT_EQ(block.compare(block.size() - 9, 9, "[...]\r\n\r\n"), 0);
 }
 
+namespace {
+
+// Whether the terminal showed the export's information box whole at some
+// moment of the output from `from` on: the bottom-left corner of its frame
+// (row 10, column 31) with its text. The error box covers that corner, so
+// an information box first sent together with the error box never has it
+// on the screen. The output is read back into a second screen piece by
+// piece, each escape sequence a piece.
+bool ShowedTheWholeInfoBox(const std::string& output, size_t from) {
+  EmulatedScreen screen(25, 80);
+  screen.Feed(output.substr(0, from));
+  for (size_t at = from; at < output.size();) {
+    const size_t next = std::min(output.find('\x1B', at + 1), output.size());
+    screen.Feed(output.substr(at, next - at));
+    const char32_t corner = screen.Glyph(10, 31);
+    if (screen.Row(8).find("Writing the file") != std::string::npos && corner >= U'\u2500' &&
+        corner <= U'\u257F')
+      return true;
+    at = next;
+  }
+  return false;
+}
+
+}  // namespace
+
 // A FIFO at the export path would hold the open until a reader came, with
 // the terminal raw and no key taken.
 TEST(ExportFault, FifoAtTheExportPathShowsTheErrorBoxAndTheProgramGoesOn) {
@@ -126,10 +152,8 @@ TEST(ExportFault, FifoAtTheExportPathShowsTheErrorBoxAndTheProgramGoesOn) {
   const size_t mark = terminal.OutputMark();
   terminal.Send(Keys::F5);
   ASSERT_TRUE(terminal.WaitForText(ExportError)) << terminal.ScreenText();
-  // The box that says what is done reached the terminal before the file was
-  // tried, not only the error box after it.
-  const std::string sent = terminal.Output().substr(mark);
-  EXPECT_LT(sent.find("Writing the file"), sent.find(ExportError));
+  EXPECT_TRUE(ShowedTheWholeInfoBox(terminal.Output(), mark))
+      << "the box that says the file is written never reached the terminal whole";
   terminal.Send(Keys::Enter);
   ASSERT_TRUE(terminal.WaitUntilIdle());
   EXPECT_NE(terminal.ScreenText().find(UnderTheBox), std::string::npos) << terminal.ScreenText();
