@@ -7,8 +7,8 @@
 
 namespace {
 
-// A directory named so, or with a name ending in "-" and it (build-QDE), is
-// the development environment: a program in it takes its files from the
+// A directory named QDE, or with a name that ends in -QDE (build-QDE), holds
+// the development environment: a program under it takes its files from the
 // current directory. Only a whole name counts: the letters inside a longer
 // one (SQDEMO) are an ordinary directory, whose files must stay its own.
 const std::string DevelopmentMarker = "QDE";
