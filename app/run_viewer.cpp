@@ -1,7 +1,8 @@
 // Start-up and the main loop, which alternates between the contents list and
 // one open section until the user leaves from the contents.
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -31,11 +32,14 @@ void CreateSharedData() {
 }
 
 // The export file only ever holds the sections copied during this run.
+// Whatever stands at its name goes, a link as a link (its target stays),
+// so that no export is written through something planted there; only a
+// directory cannot be removed, and stops the start as a file would that
+// cannot be deleted.
 void RemoveOldExport() {
   const std::string path = ProgramDir + ExportFileName;
-  if (!FileExists(path)) return;
-  if (std::remove(path.c_str()) != 0)
-    FailProgram("cannot delete " + path + ": " + std::strerror(errno));
+  if (unlink(path.c_str()) == 0 || errno == ENOENT) return;
+  FailProgram("cannot delete " + path + ": " + std::strerror(errno));
 }
 
 void ShowSection(int16_t selectedEntry) {

@@ -33,7 +33,8 @@ void GetProgramPath(std::string& buffer);
 // directory, or inside the development environment.
 std::string ProgramDirFor(const std::string& programPath);
 // Takes the colours from the colour lines of a configuration file, when it
-// exists; the last valid line wins.
+// exists; the last valid line wins. Only its first 64 KiB are read, and a
+// line that this bound cuts is dropped whole.
 void ReadColourFile(const std::string& path);
 // A file exists when it is a regular file after links are followed.
 bool FileExists(const std::string& path);

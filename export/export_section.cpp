@@ -3,6 +3,7 @@
 // Lines are CP866 as stored, each ended by CR LF. Every failure ends in one
 // error box; lines already written stay in the file.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,9 +58,15 @@ bool WriteBlock(int file, const std::string& heading, const LineList& sectionLin
 bool AppendBlock(const std::string& heading, const LineList& sectionLines) {
   if (DocLines.size() <= TitleBlockLines) return false;
   const std::string path = ProgramDir + ExportFileName;
-  const int file = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
+  // Never through a link (planted to make the export write elsewhere), and
+  // never held by what cannot take a file's lines: a FIFO would block the
+  // open until a reader came, with no key taken meanwhile.
+  const int file =
+      open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (file < 0) return false;
-  const bool written = WriteBlock(file, heading, sectionLines);
+  struct stat status {};
+  const bool ordinary = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+  const bool written = ordinary && WriteBlock(file, heading, sectionLines);
   // Some file systems report a failed write only at close; close exactly once,
   // since the descriptor is gone after close whatever it returns.
   const bool closed = close(file) == 0;
@@ -71,6 +78,8 @@ bool AppendBlock(const std::string& heading, const LineList& sectionLines) {
 void ExportSection(const std::string& heading, const LineList& sectionLines) {
   const std::string saved = SavedRect(6, 24, 17, 58);
   ShowWindow("Copy\xFFWriting the file\xFF" + ExportFileName, InfoBox);
+  // On the screen before the file is tried, whatever the trying takes.
+  ShowScreenNow();
   if (AppendBlock(heading, sectionLines))
     PauseOrKey(1000);
   else
