@@ -36,9 +36,9 @@ int signalPipe[2] = {-1, -1};
 // The status of the ConsoleGone the program got; 0 while it has the terminal.
 int lostStatus = 0;
 
-// Besides these, the real-time signals end the program too: every signal
-// whose default action ends it quietly ends it here with the terminal back,
-// the search text kept and the status 128 + its number.
+// The signals sent to end the program, and the real-time ones besides: each
+// ends it as SIGTERM does, with the terminal back, the search text kept and
+// the status 128 + its number.
 const int TerminatingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
                                   SIGALRM, SIGPIPE,   SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
 // Each stops the program with the terminal given back, as the stop key would.

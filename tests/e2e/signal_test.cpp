@@ -1,6 +1,7 @@
 // The real program under signals: every asynchronous signal that would end
 // it ends it as SIGTERM does, a fault still kills it but leaves the terminal
-// restored, and each job-control stop gives the terminal back first.
+// restored, each job-control stop gives the terminal back first, and a write
+// past the file-size limit is a failed write, not a signal.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -167,6 +168,27 @@ TEST(Signals, InTheBackgroundTheProgramStopsWithoutTouchingTheTerminalAndComesUp
   EXPECT_TRUE(RawModes(shell.Modes()));
   shell.Send(Keys::Esc);
   EXPECT_TRUE(shell.WaitForText("[exit 0]")) << shell.ScreenText();
+}
+
+// The limit lets the title block through, not the section after it.
+TEST(Signals, AnExportPastTheFileSizeLimitShowsTheErrorBoxAndTheProgramGoesOn) {
+  ProgramSandbox sandbox;
+  sandbox.UseDocument("faults/plain.txt");
+  PtyTerminal terminal(sandbox.Options());
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  const rlimit fileSize{300, 300};
+  ASSERT_EQ(prlimit(terminal.Pid(), RLIMIT_FSIZE, &fileSize, nullptr), 0);
+  terminal.Send(Keys::Enter);
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send(Keys::F5);
+  ASSERT_TRUE(terminal.WaitForText("Can't writing the file")) << terminal.ScreenText();
+  EXPECT_EQ(sandbox.Read("quorval.txt").size(), 300u);
+  terminal.Send(Keys::Enter);
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send(Keys::Esc);
+  ASSERT_TRUE(terminal.WaitForText(ContentsTitle));
+  terminal.Send(Keys::Esc);
+  EXPECT_EQ(terminal.WaitForExit(), 0);
 }
 
 }  // namespace
