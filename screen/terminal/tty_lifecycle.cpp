@@ -58,7 +58,7 @@ static_assert(NSIG - 1 <= UCHAR_MAX, "signal numbers must fit in a byte");
 
 // What the fault handlers write: made at the start, as a handler may only
 // call write(2) on bytes that are ready.
-char faultRestore[64];
+char faultRestore[256];
 size_t faultRestoreLength = 0;
 
 bool IsStopSignal(int signo) {
