@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::size_t MaxDocumentBytes = 131072;
 constexpr int16_t MaxStoredLines = 2456;
-constexpr int TitleLines = 8;
+constexpr int16_t TitleLines = 8;
 // File lines 9 to 35 are never stored.
 constexpr int SkippedLines = 27;
 constexpr int16_t HeaderRows = 10;
@@ -70,10 +70,10 @@ bool ReadLines(TextFile& file, LineList& lines) {
 // A blank row, the title block, a blank row. Needs at least one entry
 // (so that row 10 exists) and the title block with one line after it.
 bool WriteHeaderRows(const LineList& lines) {
-  if (TocLines.size() <= HeaderRows + 1 || lines.size() <= TitleLines + 1) return false;
+  if (TocLines.size() <= HeaderRows + 1 || lines.size() <= static_cast<std::size_t>(TitleLines) + 1) return false;
   const LineRecord blank = ToRecord("");
   TocLines[1] = blank;
-  for (int row = 2; row <= TitleLines + 1; ++row) TocLines[row] = lines[row - 1];
+  for (std::size_t row = 2; row <= static_cast<std::size_t>(TitleLines) + 1; ++row) TocLines[row] = lines[row - 1];
   TocLines[HeaderRows] = blank;
   return true;
 }
