@@ -1,6 +1,7 @@
 // Start-up, the main loop, the exit screen and the search-text memo.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -9,6 +10,11 @@
 extern std::string SearchText;
 extern BrowsePosition savedContentsState;
 extern int16_t selectedEntry;
+
+// The document's file name, in the program's directory.
+extern const std::string DocumentName;
+// The longest section title shown whole; a longer one is cut.
+constexpr std::size_t LongestTitle = 70;
 
 // The title line and the credit line of the exit screen and the help window.
 extern const std::string TitleLine;

@@ -4,18 +4,24 @@
 #include <exception>
 
 #include "app/app.h"
+#include "app/document_check.h"
 #include "screen/screen.h"
 #include "screen/terminal/terminal.h"
 
 namespace {
 
-constexpr char Usage[] = "usage: quorval [--help | --version]\n";
+constexpr char Usage[] = "usage: quorval [--help | --version | --check [FILE]]\n";
 
 void PrintHelp() {
   std::fputs(Usage, stdout);
   std::fputs(
       "\nShows the policy document k73qv.txt that lies beside the program, full-screen\n"
-      "on an 80 x 25 terminal. F1 shows the keys; Esc or F10 in the contents leaves.\n",
+      "on an 80 x 25 terminal. F1 shows the keys; Esc or F10 in the contents leaves.\n"
+      "\n"
+      "--check [FILE]  report what the viewer makes of FILE (without FILE, of the\n"
+      "                document beside the program): why it would refuse it, or its\n"
+      "                contents, and the places that show otherwise than meant.\n"
+      "                Needs no terminal. Status 0: it loads; 1: it is refused.\n",
       stdout);
 }
 
@@ -29,6 +35,14 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("quorval %s\n", QUORVAL_VERSION);
     return 0;
+  }
+  if (argc >= 2 && argc <= 3 && std::strcmp(argv[1], "--check") == 0) {
+    try {
+      return RunCheck(argc == 3 ? argv[2] : nullptr);
+    } catch (const std::exception& failure) {
+      std::fprintf(stderr, "quorval: %s\n", failure.what());
+      return 1;
+    }
   }
   if (argc > 1) {
     std::fputs(Usage, stderr);

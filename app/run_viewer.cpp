@@ -14,10 +14,8 @@
 
 namespace {
 
-const std::string DocumentName = "k73qv.txt";
 const std::string ExportName = "quorval.txt";
 
-constexpr std::size_t LongestTitle = 70;
 constexpr std::size_t CutTitleLength = 68;
 
 void CreateSharedData() {

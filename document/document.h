@@ -27,6 +27,14 @@ extern LineRecord SideBuffer1638;
 // Contents rows 1 to 10 are header rows; entries start at row 11.
 constexpr int16_t FirstContentsEntry = 11;
 
+// The limits of a document: its size, and the lines it may store.
+constexpr std::size_t MaxDocumentBytes = 131072;
+constexpr int16_t MaxStoredLines = 2456;
+// File lines 1 to 8 are the title block; lines 9 to 35 are read and never
+// stored, so that stored line k > 8 is file line k + 27.
+constexpr int TitleLines = 8;
+constexpr int SkippedLines = 27;
+
 LineRecord ToRecord(const std::string& text);
 // All 80 characters, trailing blanks included.
 std::string RecordText(const LineRecord& record);
@@ -51,15 +59,34 @@ bool ReadTextLine(TextFile& file, std::string& line);
 // The value of the number at the start of text; false when it is an error.
 bool NumericValue(const std::string& text, double& value);
 bool IsPlainHeading(const std::string& text);
+// The first token of the exclusion list, in the list's order, that occurs
+// in text; nullptr when none does.
+const std::string* ExclusionTokenIn(const std::string& text);
+// What the heading rules make of a line: the first test it fails, in the
+// rules' order, or Heading. TooShort fails the load: it passed every test
+// with only three characters left.
+enum class HeadingKind { NotNumbered, BadNumber, NoBlank, Excluded, TooShort, Heading };
+// heading is the line as the tests leave it: trimmed, one final "." removed.
+HeadingKind TestHeading(const std::string& lineText, std::string& heading);
+// The contents row of a heading that passed the tests, before it is cut to a
+// record; false when its number is an error.
+bool ContentsRow(std::string heading, std::string& row);
 // The last contents row written; the loader sets it to 10 before the first
 // line, so the first entry lands in row 11.
 extern int16_t TocEntryCount;
 // Offers one document line to the contents builder; false fails the load.
 bool ScanHeading(const std::string& lineText, int16_t lineNo);
 
+// Why a load failed, and the stored line whose heading failed it.
+enum class LoadFailure { None, Unreadable, TooFewLines, TooManyLines, BadHeading, NoEntry, OutOfMemory };
+struct LoadOutcome {
+  LoadFailure failure = LoadFailure::None;
+  int16_t lineNo = 0;
+};
 // Reads ProgramDir + fileName into the store and builds the contents; false
-// when the load failed (the store is then left empty, as at start-up).
-bool ReadDocument(const std::string& fileName);
+// when the load failed (the store is then left empty, as at start-up), with
+// the reason in outcome when one is asked for.
+bool ReadDocument(const std::string& fileName, LoadOutcome* outcome = nullptr);
 // The load with its failure path: on failure an error box, then the exit.
 void LoadDocument(LineList& lines, const std::string& fileName);
 

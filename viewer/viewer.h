@@ -18,6 +18,9 @@ struct BrowsePosition {
 };
 extern BrowsePosition BrowseState;
 
+// Whether the contents row at index may be opened.
+bool EntryOpens(int index, const LineRecord& row);
+
 void Browse(LineList& lines, int16_t mode, int16_t& selection, CommandCode& command);
 void DrawKeyBar(int16_t mode);
 // F7 of the browser: true when a match moved BrowseState (a full redraw is
