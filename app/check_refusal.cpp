@@ -59,16 +59,15 @@ std::string HeadingRefusal(int storedLine, const DocumentFile& file) {
 }  // namespace
 
 std::string Refusal(const LoadOutcome& outcome, const DocumentFile& file) {
-  const std::string lines = std::to_string(file.lines.size());
+  const std::size_t count = file.lines.size();
+  const std::string lines = std::to_string(count) + (count == 1 ? " line" : " lines");
   switch (outcome.failure) {
     case LoadFailure::TooFewLines:
-      return Refused + "the file has " + lines +
-             " lines; the viewer needs at least 36, for it skips lines 9 to 35";
+      return Refused + "the file has " + lines + "; the viewer needs at least 36, for it skips lines 9 to 35";
     case LoadFailure::TooManyLines:
-      return Refused + "the file has " + lines + " lines, " +
-             std::to_string(file.lines.size() - SkippedLines) + " to store; the viewer stores at most " +
-             std::to_string(MaxStoredLines) + ", a file of " + std::to_string(MaxStoredLines + SkippedLines) +
-             " lines";
+      return Refused + "the file has " + lines + ", " + std::to_string(count - SkippedLines) +
+             " to store; the viewer stores at most " + std::to_string(MaxStoredLines) +
+             " (a file of at most " + std::to_string(MaxStoredLines + SkippedLines) + " lines)";
     case LoadFailure::BadHeading:
       return HeadingRefusal(outcome.lineNo, file);
     case LoadFailure::NoEntry:
