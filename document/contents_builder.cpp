@@ -1,5 +1,6 @@
 // The contents list, derived from the numbered headings of the document.
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "document/document.h"
@@ -122,7 +123,7 @@ bool ScanHeading(const std::string& lineText, int16_t lineNo) {
       return true;
   }
   std::string row;
-  if (!ContentsRow(heading, row)) return false;
+  if (!ContentsRow(std::move(heading), row)) return false;
   AppendEntry(row, lineNo);
   return true;
 }
