@@ -34,8 +34,10 @@ int CheckDocument(const std::string& fileName, std::vector<std::string>& report)
 
   std::vector<Warning> warnings;
   if (read) warnings = FileWarnings(file);
-  if (!loads) report.push_back(read ? Refusal(outcome, file) : UnreadableRefusal(path));
-  if (loads) ListContents(report);
+  if (loads)
+    ListContents(report);
+  else
+    report.push_back(read ? Refusal(outcome, file) : UnreadableRefusal(path));
   if (loads && read) {
     const std::vector<Warning> more = DocumentWarnings(file);
     warnings.insert(warnings.end(), more.begin(), more.end());
