@@ -1,24 +1,16 @@
-// Start-up, the main loop, the exit screen and the search-text memo.
+// Start-up, the main loop and the exit screen.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "viewer/viewer.h"
-
-extern std::string SearchText;
-extern BrowsePosition savedContentsState;
-extern int16_t selectedEntry;
+#include "document/document.h"
 
 // The document's file name, in the program's directory.
-extern const std::string DocumentName;
+inline const std::string DocumentName = "k73qv.txt";
 // The longest section title shown whole; a longer one is cut.
 constexpr std::size_t LongestTitle = 70;
-
-// The title line and the credit line of the exit screen and the help window.
-extern const std::string TitleLine;
-extern const std::string CreditLine;
 
 // Start-up and the main loop; never returns.
 [[noreturn]] void RunViewer();
@@ -27,8 +19,8 @@ extern const std::string CreditLine;
 // The frame title of a contents entry: its heading line, trimmed, in
 // capitals, cut to 68 characters and "..." when longer than 70.
 std::string SectionTitle(int16_t entry);
-// Reads the memo into SearchText.
-void ReadSearchMemo();
-// Stores SearchText in the memo.
-void WriteSearchMemo();
+// Reads ProgramDir + fileName into lines (DocLines) and the contents; a
+// failed load shows its error box and ends the program through the exit
+// screen.
+void LoadDocument(LineList& lines, const std::string& fileName);
 [[noreturn]] void QuitProgram();

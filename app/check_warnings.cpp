@@ -22,8 +22,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetterOrDigit(char c) {
   if (IsDigit(c)) return true;
   std::string capital(1, c), small(1, c);
-  ConvertCase(capital, 1);
-  ConvertCase(small, 0);
+  ConvertCase(capital, Capitals);
+  ConvertCase(small, SmallLetters);
   return capital[0] != c || small[0] != c;
 }
 
@@ -56,7 +56,7 @@ bool LooksLikeDate(const std::string& heading) {
   const int year = std::stoi(heading.substr(0, 4));
   if (year < 1900 || year > 2099) return false;
   std::string rest = TrimLeadingBlanks(heading.substr(4));
-  ConvertCase(rest, 1);
+  ConvertCase(rest, Capitals);
   return rest.compare(0, 3, "\x83\x8E\x84") == 0 || rest.compare(0, 2, "\x83.") == 0;
 }
 

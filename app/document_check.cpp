@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/app.h"
 #include "config/config.h"
 #include "viewer/viewer.h"
 
@@ -24,11 +25,18 @@ void ListContents(std::vector<std::string>& report) {
 
 }  // namespace
 
-int CheckDocument(const std::string& fileName, std::vector<std::string>& report) {
-  const std::string path = ProgramDir + fileName;
+int CheckFile(const char* file, std::vector<std::string>& report) {
+  if (file != nullptr) return CheckDocument(file, report);
+  // The document the viewer would open, from its directory as it finds it.
+  std::string programPath;
+  GetProgramPath(programPath);
+  return CheckDocument(ProgramDirFor(programPath) + DocumentName, report);
+}
+
+int CheckDocument(const std::string& path, std::vector<std::string>& report) {
   report.assign(1, "file: " + path);
   LoadOutcome outcome;
-  const bool loads = ReadDocument(fileName, &outcome);
+  const bool loads = ReadDocument(path, DocLines, &outcome);
   DocumentFile file;
   const bool read = outcome.failure != LoadFailure::Unreadable && ReadDocumentFile(path, file);
 

@@ -1,6 +1,7 @@
 // The check of a document for its maintainer: what the viewer will make of
 // it, read by the viewer's own loader, without a terminal and without
-// writing or deleting anything.
+// writing or deleting anything. The program writes the report out through
+// the screen's glyphs.
 #pragma once
 
 #include <cstddef>
@@ -9,15 +10,13 @@
 
 #include "document/document.h"
 
-// quorval --check [FILE]: the report on standard output in the character
-// set the screen would use. Without FILE, the document in the program's
-// directory. Returns the exit status: 0 when the viewer would load the
-// file, 1 when it would refuse it.
-int RunCheck(const char* file);
-
-// The report on ProgramDir + fileName, one line a string, in CP866 like the
-// document (its own words in ASCII); the same status as RunCheck.
-int CheckDocument(const std::string& fileName, std::vector<std::string>& report);
+// The report of quorval --check [FILE] on file, or with nullptr on the
+// document in the program's directory, one line a string, in CP866 like
+// the document (its own words in ASCII). Returns the exit status: 0 when the
+// viewer would load the file, 1 when it would refuse it.
+int CheckFile(const char* file, std::vector<std::string>& report);
+// The same report on the file at path.
+int CheckDocument(const std::string& path, std::vector<std::string>& report);
 
 // ---- Parts of the report --------------------------------------------------
 

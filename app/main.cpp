@@ -1,10 +1,16 @@
 // quorval: a viewer for the echomail policy document of a FidoNet region.
+#include <langinfo.h>
+
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/document_check.h"
+#include "config/config.h"
 #include "screen/screen.h"
 #include "screen/terminal/terminal.h"
 
@@ -23,6 +29,32 @@ void PrintHelp() {
       "                contents, and the places that show otherwise than meant.\n"
       "                Needs no terminal. Status 0: it loads; 1: it is refused.\n",
       stdout);
+}
+
+// The character set the screen would use, chosen from the locale as the
+// terminal's start chooses it.
+void SelectScreenEncoding() {
+  const std::string previousLocale = std::setlocale(LC_CTYPE, nullptr);
+  std::setlocale(LC_CTYPE, "");
+  const std::string codeset = nl_langinfo(CODESET);
+  std::setlocale(LC_CTYPE, previousLocale.c_str());
+  SelectEncoding(EncodingOfCodeset(codeset));
+}
+
+// quorval --check: the report through the screen's glyphs, so that no byte
+// of the document or of the file name reaches the terminal as a control.
+int RunCheck(const char* file) {
+  SelectScreenEncoding();
+  std::vector<std::string> report;
+  const int status = CheckFile(file, report);
+  std::string output;
+  for (const std::string& line : report) {
+    for (const char byte : line) output += GlyphBytes(static_cast<uint8_t>(byte));
+    output += '\n';
+  }
+  std::fwrite(output.data(), 1, output.size(), stdout);
+  std::fflush(stdout);
+  return status;
 }
 
 }  // namespace

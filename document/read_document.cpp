@@ -3,7 +3,6 @@
 // at start-up.
 #include <exception>
 
-#include "config/config.h"
 #include "document/document.h"
 
 namespace {
@@ -12,31 +11,31 @@ constexpr int16_t HeaderRows = 10;
 constexpr int16_t Line819 = 819;
 constexpr int16_t Line1638 = 1638;
 
-void EmptyStore() {
-  DocLines.assign(2, LineRecord{});
+void EmptyStore(LineList& lines) {
+  lines.assign(2, LineRecord{});
   TocLines.assign(2, LineRecord{});
   TocLineNo.assign(2, 0);
   SideBuffer819 = LineRecord{};
   SideBuffer1638 = LineRecord{};
-  TocEntryCount = 0;
 }
 
 // Room for the largest document, so the arrays never move while they grow.
-void StartStore() {
-  EmptyStore();
-  DocLines.resize(1);
-  TocLines.resize(1);
-  TocLineNo.resize(1);
-  DocLines.reserve(MaxStoredLines + 1);
+// The header rows are written at the end; until then they are blank, so
+// that the first entry lands in row 11.
+void StartStore(LineList& lines) {
+  EmptyStore(lines);
+  lines.resize(1);
+  TocLines.assign(HeaderRows + 1, LineRecord{});
+  TocLineNo.assign(HeaderRows + 1, 0);
+  lines.reserve(MaxStoredLines + 1);
   TocLines.reserve(MaxStoredLines + HeaderRows + 1);
   TocLineNo.reserve(MaxStoredLines + HeaderRows + 1);
-  TocEntryCount = HeaderRows;
 }
 
-void StoreLine(const std::string& line, int16_t lineNo) {
-  DocLines.push_back(ToRecord(line));
-  if (lineNo == Line819) SideBuffer819 = DocLines.back();
-  if (lineNo == Line1638) SideBuffer1638 = DocLines.back();
+void StoreLine(LineList& lines, const std::string& line, int16_t lineNo) {
+  lines.push_back(ToRecord(line));
+  if (lineNo == Line819) SideBuffer819 = lines.back();
+  if (lineNo == Line1638) SideBuffer1638 = lines.back();
 }
 
 bool SkipDroppedLines(TextFile& file, std::string& line) {
@@ -50,7 +49,7 @@ bool Failed(LoadOutcome& outcome, LoadFailure failure, int16_t lineNo = 0) {
   return false;
 }
 
-bool ReadLines(TextFile& file, LoadOutcome& outcome) {
+bool ReadLines(TextFile& file, LineList& lines, LoadOutcome& outcome) {
   std::string line;
   int16_t stored = 0;
   bool skipped = false;
@@ -62,7 +61,7 @@ bool ReadLines(TextFile& file, LoadOutcome& outcome) {
       skipped = true;
     }
     if (stored > MaxStoredLines) return Failed(outcome, LoadFailure::TooManyLines);
-    StoreLine(line, stored);
+    StoreLine(lines, line, stored);
     if (!ScanHeading(line, stored)) return Failed(outcome, LoadFailure::BadHeading, stored);
   }
   return true;
@@ -70,32 +69,32 @@ bool ReadLines(TextFile& file, LoadOutcome& outcome) {
 
 // A blank row, the title block, a blank row. Needs the title block with one
 // line after it, and at least one entry (so that row 10 exists).
-bool WriteHeaderRows(LoadOutcome& outcome) {
-  if (DocLines.size() <= TitleLines + 1) return Failed(outcome, LoadFailure::TooFewLines);
-  if (TocEntryCount <= HeaderRows) return Failed(outcome, LoadFailure::NoEntry);
+bool WriteHeaderRows(const LineList& lines, LoadOutcome& outcome) {
+  if (lines.size() <= TitleLines + 1) return Failed(outcome, LoadFailure::TooFewLines);
+  if (TocLines.size() <= HeaderRows + 1) return Failed(outcome, LoadFailure::NoEntry);
   const LineRecord blank = ToRecord("");
   TocLines[1] = blank;
-  for (int row = 2; row <= TitleLines + 1; ++row) TocLines[row] = DocLines[row - 1];
+  for (int row = 2; row <= TitleLines + 1; ++row) TocLines[row] = lines[row - 1];
   TocLines[HeaderRows] = blank;
   return true;
 }
 
 }  // namespace
 
-bool ReadDocument(const std::string& fileName, LoadOutcome* outcome) {
+bool ReadDocument(const std::string& path, LineList& lines, LoadOutcome* outcome) {
   LoadOutcome result;
   bool loaded = false;
   try {
-    StartStore();
+    StartStore(lines);
     TextFile file;
-    if (OpenTextFile(ProgramDir + fileName, MaxDocumentBytes, file))
-      loaded = ReadLines(file, result) && WriteHeaderRows(result);
+    if (OpenTextFile(path, MaxDocumentBytes, file))
+      loaded = ReadLines(file, lines, result) && WriteHeaderRows(lines, result);
     else
       loaded = Failed(result, LoadFailure::Unreadable);
   } catch (const std::exception&) {
     loaded = Failed(result, LoadFailure::OutOfMemory);
   }
-  if (!loaded) EmptyStore();
+  if (!loaded) EmptyStore(lines);
   if (outcome != nullptr) *outcome = result;
   return loaded;
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "config/config.h"
 #include "tests/unit/scratch_directory.h"
 
 // The report of quorval --check on small documents, each made to show one
@@ -55,12 +54,9 @@ std::vector<std::string> Findings(const std::vector<std::string>& report) {
 
 class DocumentCheckTest : public ::testing::Test {
  protected:
-  void SetUp() override { ProgramDir = directory.Prefix(); }
-  void TearDown() override { ProgramDir.clear(); }
-
   int Check(const std::string& bytes) {
     directory.Write(FileName, bytes);
-    return CheckDocument(FileName, report);
+    return CheckDocument(directory.Prefix() + FileName, report);
   }
 
   ScratchDirectory directory;
@@ -227,7 +223,7 @@ TEST_F(DocumentCheckTest, ListsTheContentsByFileLineWithWhetherEachOpens) {
 }
 
 TEST_F(DocumentCheckTest, AFileThatCannotBeReadIsRefusedWithTheReason) {
-  EXPECT_EQ(CheckDocument(FileName, report), 1);
+  EXPECT_EQ(CheckDocument(directory.Prefix() + FileName, report), 1);
   const std::vector<std::string> missing = {
       "file: " + directory.Prefix() + FileName,
       "refused: the file cannot be opened: No such file or directory",
@@ -236,16 +232,14 @@ TEST_F(DocumentCheckTest, AFileThatCannotBeReadIsRefusedWithTheReason) {
   EXPECT_EQ(report, missing);
 
   std::filesystem::create_directory(directory.Prefix() + FileName);
-  EXPECT_EQ(CheckDocument(FileName, report), 1);
+  EXPECT_EQ(CheckDocument(directory.Prefix() + FileName, report), 1);
   ASSERT_EQ(report.size(), 3u);
   EXPECT_EQ(report[1], "refused: not an ordinary file");
 }
 
 TEST(DocumentCheckSample, TheBundledSampleLoadsAndItsKnownFaultsAreFound) {
-  ProgramDir = std::string(DATA_DIR) + "/";
   std::vector<std::string> report;
-  EXPECT_EQ(CheckDocument(FileName, report), 0);
-  ProgramDir.clear();
+  EXPECT_EQ(CheckDocument(std::string(DATA_DIR) + "/" + FileName, report), 0);
   ASSERT_GE(report.size(), 3u);
   // 1.0 ОБЩИЕ ПОЛОЖЕНИЯ, a top-level entry that does not open
   EXPECT_EQ(report[1],
