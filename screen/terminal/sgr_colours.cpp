@@ -4,10 +4,10 @@
 // blue (1 red, 4 blue). Palette indices are whatever the user's theme makes
 // of them, and some default themes make light cyan on blue unreadable; where
 // the terminal can show exact colours it gets the PC's own, in 24 bits or as
-// the nearest entries of the 256-colour cube, which themes do not touch. As
-// palette indices bright foregrounds are 90-97, except on the Linux console,
-// which knows no 9x and shows bold as bright. The blink bit is SGR 5 in every
-// form.
+// the nearest entries of the 256-colour cube, which the usual themes leave
+// alone. As palette indices bright foregrounds are 90-97, except on the
+// Linux console, which knows no 9x and shows bold as bright. The blink bit
+// is SGR 5 in every form.
 #include "screen/terminal/terminal.h"
 
 namespace {
