@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/app.h"
+#include "config/config.h"
 #include "screen/screen.h"
 #include "screen/terminal/terminal.h"
 
@@ -42,11 +43,7 @@ int main(int argc, char** argv) {
     return gone.status;
   }
   try {
-    RunViewer();
-  } catch (const ConsoleGone& gone) {
-    // The terminal is restored already; keep the search text for next time.
-    WriteSearchMemo();
-    return gone.status;
+    return RunViewerUntilGone();
   } catch (const std::exception& failure) {
     // Out of memory, say: restore the terminal before the report.
     FailProgram(failure.what());

@@ -4,14 +4,17 @@
 // off (the cell at row 25, column 80 can then be written without scrolling),
 // no mouse tracking. Every way out, and a stop, goes through one routine that
 // puts back what the start changed. Signal handlers only write the signal's
-// number to a pipe; the waits read it and do the work.
+// number to a pipe; the waits read it and do the work. Only a fault, which
+// cannot wait for them, restores the terminal in its handler.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,14 +26,44 @@
 
 namespace {
 
-bool held = false;
+// Also read by the fault handlers.
+volatile std::sig_atomic_t held = false;
 bool linuxConsole = false;
 termios savedModes;
 int signalPipe[2] = {-1, -1};
 // The status of the ConsoleGone the program got; 0 while it has the terminal.
 int lostStatus = 0;
 
-const int HandledSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
+// The signals sent to end the program, and the real-time ones besides: each
+// ends it as SIGTERM does, with the terminal back, the search text kept and
+// the status 128 + its number.
+const int TerminatingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
+                                  SIGALRM, SIGPIPE,   SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
+// Each stops the program with the terminal given back, as the stop key would.
+const int StopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+// Faults of the program itself, which may not return to it.
+const int FaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
+
+// The sanitizers report faults with handlers of their own.
+#ifdef QUORVAL_SANITIZED
+constexpr bool OwnFaultHandlers = false;
+#else
+constexpr bool OwnFaultHandlers = true;
+#endif
+
+// The signal's number goes through the pipe as one byte.
+static_assert(NSIG - 1 <= UCHAR_MAX, "signal numbers must fit in a byte");
+
+// What the fault handlers write: made at the start, as a handler may only
+// call write(2) on bytes that are ready.
+char faultRestore[256];
+size_t faultRestoreLength = 0;
+
+bool IsStopSignal(int signo) {
+  for (const int stop : StopSignals)
+    if (signo == stop) return true;
+  return false;
+}
 
 void NoteSignal(int signo) {
   const int savedErrno = errno;
@@ -46,7 +79,42 @@ void InstallSignalHandlers() {
   action.sa_handler = NoteSignal;
   sigfillset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (const int signo : HandledSignals) sigaction(signo, &action, nullptr);
+  for (const int signo : TerminatingSignals) sigaction(signo, &action, nullptr);
+  for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) sigaction(signo, &action, nullptr);
+  for (const int signo : StopSignals) sigaction(signo, &action, nullptr);
+  sigaction(SIGWINCH, &action, nullptr);
+  sigaction(SIGCONT, &action, nullptr);
+  // The terminal refuses a read from a background process group with
+  // SIGTTIN: restarted, the read would raise it again and again; failing
+  // with EINTR, it leaves the stop to the next wait.
+  action.sa_flags = 0;
+  sigaction(SIGTTIN, &action, nullptr);
+  // A write past the file-size limit then fails with EFBIG, which the
+  // export reports like any failed write.
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+// The terminal back as far as a signal handler can: the restore bytes and
+// the saved termios; then the fault goes on to its default action.
+void RestoreOnFault(int signo) {
+  if (held) {
+    if (write(STDOUT_FILENO, faultRestore, faultRestoreLength) < 0) {
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+  }
+  // The action is back to the default (SA_RESETHAND) and the signal blocked
+  // until this handler returns: then it ends the program as it would have.
+  raise(signo);
+}
+
+void InstallFaultHandlers(const std::string& restoreBytes) {
+  faultRestoreLength = std::min(restoreBytes.size(), sizeof faultRestore);
+  std::memcpy(faultRestore, restoreBytes.data(), faultRestoreLength);
+  struct sigaction action {};
+  action.sa_handler = RestoreOnFault;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  for (const int signo : FaultSignals) sigaction(signo, &action, nullptr);
 }
 
 // No echo, no canonical input, no signals from keys, no flow control, no CR
@@ -62,6 +130,17 @@ void EnterRawMode() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+}
+
+// From the background (started with &, or continued by bg) the terminal
+// refuses tcsetattr with SIGTTOU, whose default action stops the program
+// before anything changed, until the shell brings it to the foreground.
+void EnterRawModeInTheForeground() {
+  struct sigaction stop {}, handler {};
+  stop.sa_handler = SIG_DFL;
+  sigaction(SIGTTOU, &stop, &handler);
+  EnterRawMode();
+  sigaction(SIGTTOU, &handler, nullptr);
 }
 
 // Mouse tracking off, should a program before us have left it on: its
@@ -89,11 +168,28 @@ void WriteBestEffort(const std::string& bytes) {
   }
 }
 
+// What puts the terminal's screen and modes back as the start found them.
+std::string RestoreBytes() {
+  const std::string shape = linuxConsole ? "\x1B[?0c" : "\x1B[0 q";
+  return "\x1B[0m\x1B[?7h" + shape + "\x1B[?25h\x1B[?1049l";
+}
+
 // The one routine that puts the terminal back as the start found it.
 void GiveBackTerminal(const std::string& normalScreen) {
-  const std::string shape = linuxConsole ? "\x1B[?0c" : "\x1B[0 q";
-  WriteBestEffort("\x1B[0m\x1B[?7h" + shape + "\x1B[?25h\x1B[?1049l" + normalScreen);
+  WriteBestEffort(RestoreBytes() + normalScreen);
   tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+}
+
+// From a background process group the terminal refuses tcsetattr (and,
+// under stty tostop, writes) with SIGTTOU; blocked, the signal is not sent
+// and the call goes through.
+void GiveBackFromAnyGroup(const std::string& normalScreen) {
+  sigset_t ttou, previous;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &previous);
+  GiveBackTerminal(normalScreen);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 [[noreturn]] void Lose(int status) {
@@ -102,9 +198,9 @@ void GiveBackTerminal(const std::string& normalScreen) {
   throw ConsoleGone{status};
 }
 
-void Resume() {
-  EnterRawMode();
-  TakeScreen();
+// Even when the size looks the same: the terminal may have redrawn or lost
+// its screen.
+void Repaint() {
   int rows = 0, columns = 0;
   TerminalSize(rows, columns);
   PresenterResized(rows, columns);
@@ -124,10 +220,13 @@ void CollectSignals(Signals& signals) {
   while ((count = read(signalPipe[0], bytes, sizeof bytes)) > 0)
     for (ssize_t i = 0; i < count; ++i) {
       const int signo = bytes[i];
-      if (signo == SIGWINCH) signals.resized = true;
-      if (signo == SIGTSTP) signals.stop = true;
-      if (signo == SIGCONT) signals.resumed = true;
-      if ((signo == SIGTERM || signo == SIGHUP || signo == SIGINT) && signals.terminating == 0)
+      if (signo == SIGWINCH)
+        signals.resized = true;
+      else if (IsStopSignal(signo))
+        signals.stop = true;
+      else if (signo == SIGCONT)
+        signals.resumed = true;
+      else if (signals.terminating == 0)
         signals.terminating = signo;
     }
 }
@@ -137,22 +236,23 @@ void ActOnSignals() {
   CollectSignals(signals);
   if (signals.terminating != 0) Lose(128 + signals.terminating);
   if (signals.stop) {
-    GiveBackTerminal("");
+    GiveBackFromAnyGroup("");
     raise(SIGSTOP);
     // Back from the stop: its SIGCONT is in the pipe by now.
     CollectSignals(signals);
     if (signals.terminating != 0) Lose(128 + signals.terminating);
-    signals.resumed = true;
-  }
-  if (signals.resumed) {
-    Resume();
+    EnterRawModeInTheForeground();
+    TakeScreen();
+    Repaint();
+  } else if (signals.resumed) {
+    // Continued after a stop not of its own (SIGSTOP, or the terminal's at
+    // the start): the screen is still the program's, the modes perhaps not.
+    // Taking the alternate screen again would overwrite the cursor that it
+    // saved for the way out.
+    EnterRawModeInTheForeground();
+    Repaint();
   } else if (signals.resized) {
-    // Repaint even when the size looks the same: the terminal may have
-    // redrawn or lost its screen.
-    int rows = 0, columns = 0;
-    TerminalSize(rows, columns);
-    PresenterResized(rows, columns);
-    PresentNow();
+    Repaint();
   }
 }
 
@@ -192,7 +292,8 @@ void StartTerminal() {
     std::exit(1);
   }
   InstallSignalHandlers();
-  EnterRawMode();
+  if (OwnFaultHandlers) InstallFaultHandlers(RestoreBytes());
+  EnterRawModeInTheForeground();
   held = true;
   lostStatus = 0;
   std::atexit(LeaveAtExit);
@@ -210,7 +311,7 @@ bool TerminalHeld() { return held; }
 void LeaveTerminal(const std::string& normalScreen) {
   if (!held) return;
   held = false;
-  GiveBackTerminal(normalScreen);
+  GiveBackFromAnyGroup(normalScreen);
 }
 
 int64_t SteadyMilliseconds() {

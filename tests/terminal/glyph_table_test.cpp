@@ -147,7 +147,8 @@ TEST(TerminalEncodings, SingleByteSetsShowTheirCharactersAndStandInForTheRest) {
       }
     }
     // The PC glyphs no such set has.
-    for (const uint8_t lacking : {0x01, 0x1F, 0x7F}) {
+    const uint8_t pcGlyphs[] = {0x01, 0x1F, 0x7F};
+    for (const uint8_t lacking : pcGlyphs) {
       EXPECT_TRUE(PrintableAscii(GlyphBytes(lacking)) && GlyphBytes(lacking) != " ")
           << codeset << " " << std::hex << int{lacking};
     }
@@ -159,7 +160,8 @@ TEST(TerminalEncodings, SingleByteSetsShowTheirCharactersAndStandInForTheRest) {
   EXPECT_EQ(GlyphBytes(0xBB), Byte(0xA8));  // ╗
   EXPECT_EQ(GlyphBytes(0xBA), Byte(0xA1));  // ║
   // Letters KOI8-R lacks stand in visibly.
-  for (const uint8_t lacking : {0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xFC}) {
+  const uint8_t lackingBytes[] = {0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xFC};
+  for (const uint8_t lacking : lackingBytes) {
     EXPECT_TRUE(PrintableAscii(GlyphBytes(lacking)) && GlyphBytes(lacking) != " ")
         << "byte " << std::hex << int{lacking};
   }
