@@ -1,7 +1,4 @@
 // quorval: a viewer for the echomail policy document of a FidoNet region.
-#include <langinfo.h>
-
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -31,20 +28,12 @@ void PrintHelp() {
       stdout);
 }
 
-// The character set the screen would use, chosen from the locale as the
-// terminal's start chooses it.
-void SelectScreenEncoding() {
-  const std::string previousLocale = std::setlocale(LC_CTYPE, nullptr);
-  std::setlocale(LC_CTYPE, "");
-  const std::string codeset = nl_langinfo(CODESET);
-  std::setlocale(LC_CTYPE, previousLocale.c_str());
-  SelectEncoding(EncodingOfCodeset(codeset));
-}
-
 // quorval --check: the report through the screen's glyphs, so that no byte
 // of the document or of the file name reaches the terminal as a control.
 int RunCheck(const char* file) {
-  SelectScreenEncoding();
+  // The character set the screen would use (a bad override is a usage
+  // error here too).
+  ChooseFromEnvironment();
   std::vector<std::string> report;
   const int status = CheckFile(file, report);
   std::string output;

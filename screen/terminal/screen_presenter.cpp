@@ -113,7 +113,7 @@ void MoveCursor(std::string& out, int row, int column) {
 
 void SetPen(std::string& out, uint8_t attr) {
   if (pen == attr) return;
-  out += SgrChange(pen, attr, linuxConsole);
+  out += SgrChange(pen, attr, SelectedColourForm());
   pen = attr;
 }
 

@@ -15,11 +15,16 @@
 
 #include "screen/screen.h"
 
-// Takes the terminal for the program: raw mode, the alternate screen, no
-// auto-wrap, the signal handlers. When standard input or output is not a
-// terminal, says so on standard error and ends the program with status 1,
-// the terminal untouched.
+// Takes the terminal for the program: the character set and the colours as
+// the environment gives them, raw mode, the alternate screen, no auto-wrap,
+// the signal handlers. When standard input or output is not a terminal,
+// says so on standard error and ends the program with status 1, the
+// terminal untouched.
 void StartTerminal();
+// Chooses the character set and the form of the colours from the
+// environment; an override with a bad value is a usage error: a message on
+// standard error and exit status 2.
+void ChooseFromEnvironment();
 
 // ---- Glyphs and encodings -------------------------------------------------
 
@@ -30,12 +35,31 @@ char32_t Cp866Glyph(uint8_t byte);
 // when CP866 lacks the character.
 bool Cp866OfCharacter(char32_t character, uint8_t& byte);
 
-enum class TerminalEncoding { Utf8, Koi8r, Cp866, Ascii };
+// SingleByte: another single-byte set that holds the Russian letters
+// (ISO-8859-5, CP1251, KOI8-U, ...), through iconv.
+enum class TerminalEncoding { Utf8, Koi8r, Cp866, SingleByte, Ascii };
 
-// The encoding that a locale's codeset name (nl_langinfo(CODESET)) stands for.
-TerminalEncoding EncodingOfCodeset(const std::string& codeset);
-// Chooses the encoding of what is shown and of what is typed.
+// The encoding of a character set named UTF-8, KOI8-R or CP866 (IBM866,
+// 866), in either case, with or without "-" and "_"; false for other names.
+bool NamedEncoding(const std::string& name, TerminalEncoding& encoding);
+
+enum class CharsetChoice { Named, FromLocale, BadOverride };
+// The character set for the environment's QUORVAL_CHARSET, else the first
+// non-empty of LC_ALL, LC_CTYPE and LANG (null or empty when unset): the set
+// that the name names; UTF-8 for C, POSIX, no name and a name without a set;
+// FromLocale where only the loaded locale's codeset can tell. BadOverride
+// when QUORVAL_CHARSET holds no valid value.
+CharsetChoice ChooseCharset(const char* override, const char* lcAll, const char* lcCtype,
+                            const char* lang, TerminalEncoding& encoding);
+
+// Chooses the encoding of what is shown and of what is typed; not
+// SingleByte, which needs the name of its set (SelectCodeset). KOI8-R
+// becomes ASCII where iconv cannot convert it.
 void SelectEncoding(TerminalEncoding encoding);
+// Chooses the encoding of a codeset (nl_langinfo(CODESET)): a named one,
+// SingleByte for another single-byte set that holds the Russian letters,
+// ASCII for any other and for a set iconv cannot open.
+void SelectCodeset(const std::string& codeset);
 TerminalEncoding SelectedEncoding();
 // The bytes that show a CP866 byte in the selected encoding: one cell, a
 // visible stand-in where the encoding lacks the glyph, never a control byte.
@@ -49,14 +73,29 @@ TypedCharacter DecodeTypedCharacter(const uint8_t* bytes, size_t count, size_t& 
 
 // ---- Colours ----------------------------------------------------------------
 
+// How the terminal is told a colour.
+enum class ColourForm {
+  Palette,      // palette indices, bright foregrounds as 90-97
+  BoldPalette,  // palette indices, bright foregrounds as bold (the Linux console)
+  Cube,         // the nearest entries of the 256-colour cube
+  TrueColour,   // the PC's own colours, 24 bits
+};
+
+// The form for the environment's QUORVAL_COLORS, TERM and COLORTERM (null or
+// empty when unset); false when QUORVAL_COLORS holds no valid value.
+bool ChooseColourForm(const char* override, const char* term, const char* colourTerm,
+                      ColourForm& form);
+// The form in which the presenter and the exit screen send colours.
+void SelectColourForm(ColourForm form);
+ColourForm SelectedColourForm();
+
 // What the terminal's pen is known to hold, besides a PC attribute (0-255).
 constexpr int PenUnknown = -1;
 constexpr int PenDefault = -2;  // after SGR 0
 
 // The SGR sequence that turns the pen from `from` into the PC attribute
-// `to`; empty when nothing changes. With boldForBright (the Linux console)
-// bright foregrounds are bold plus 30-37, else 90-97.
-std::string SgrChange(int from, uint8_t to, bool boldForBright);
+// `to`; empty when nothing changes.
+std::string SgrChange(int from, uint8_t to, ColourForm form);
 
 // ---- Presenter --------------------------------------------------------------
 
@@ -135,8 +174,6 @@ void AwaitTerminal(int timeoutMs);
 // Does nothing when the terminal is not held.
 void LeaveTerminal(const std::string& normalScreen);
 bool TerminalHeld();
-// TERM=linux: the Linux console, which shows bright colours as bold.
-bool OnLinuxConsole();
 
 // ---- Exit -------------------------------------------------------------------
 

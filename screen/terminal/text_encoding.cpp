@@ -1,15 +1,14 @@
-// The encodings the terminal may speak, chosen by the locale: UTF-8, KOI8-R,
-// CP866 and, for anything else, ASCII. Output: one byte string per CP866
-// byte, built once. Input: typed text decoded into Unicode characters.
+// The encodings the terminal may speak: UTF-8, CP866, KOI8-R and the other
+// single-byte sets that hold the Russian letters (through iconv) and, for
+// anything else, ASCII. Output: one byte string per CP866 byte, built once.
+// Input: typed text decoded into Unicode characters.
 //
 // No byte of the screen memory may reach the terminal as a control: 00h-1Fh
 // and 7Fh are glyphs on the PC, and a document full of ESC must not move the
 // cursor or retitle the window. KOI8-R places frames, blocks and some signs
 // at 80h-9Fh, which xterm and the Linux console take as C1 controls (0x90 is
-// DCS, 0x8D reverse index), so those get stand-ins as well.
+// DCS, 0x8D reverse index), so no single-byte set is sent bytes there.
 #include <iconv.h>
-
-#include <cctype>
 
 #include "screen/terminal/terminal.h"
 
@@ -17,8 +16,8 @@ namespace {
 
 TerminalEncoding selected = TerminalEncoding::Utf8;
 std::string glyphBytes[256];
-// KOI8-R 80h-FFh as Unicode; 0 where unknown.
-char32_t koi8Characters[128];
+// 80h-FFh of the selected single-byte set as Unicode; 0 where unknown.
+char32_t singleByteCharacters[128];
 
 // A visible ASCII character for a glyph the encoding lacks.
 char StandIn(char32_t glyph) {
@@ -75,10 +74,18 @@ bool Convert(iconv_t converter, const char* in, size_t inSize, char* out, size_t
   return true;
 }
 
-void BuildKoi8Tables() {
-  iconv_t toKoi8 = iconv_open("KOI8-R", "UTF-32BE");
-  iconv_t fromKoi8 = iconv_open("UTF-32BE", "KOI8-R");
-  for (int byte = 0; byte < 256; ++byte) {
+bool RussianLetter(char32_t glyph) {
+  return (glyph >= 0x0410 && glyph <= 0x044F) || glyph == 0x0401 || glyph == 0x0451;
+}
+
+// The tables of a single-byte set through iconv; false when iconv cannot
+// open it or it lacks one of the Russian letters.
+bool BuildSingleByteTables(const char* codeset) {
+  const iconv_t failed = reinterpret_cast<iconv_t>(-1);
+  iconv_t toSet = iconv_open(codeset, "UTF-32BE");
+  iconv_t fromSet = iconv_open("UTF-32BE", codeset);
+  bool lettersHeld = toSet != failed && fromSet != failed;
+  for (int byte = 0; byte < 256 && lettersHeld; ++byte) {
     const char32_t glyph = Cp866Glyph(static_cast<uint8_t>(byte));
     if (glyph < 0x80) {
       glyphBytes[byte] = std::string(1, static_cast<char>(glyph));
@@ -88,25 +95,23 @@ void BuildKoi8Tables() {
                         static_cast<char>(glyph & 0xFF)};
     char out[4];
     size_t outSize = sizeof out;
-    const bool converted = toKoi8 != reinterpret_cast<iconv_t>(-1) &&
-                           Convert(toKoi8, in, sizeof in, out, outSize) && outSize == 1;
-    if (converted && static_cast<uint8_t>(out[0]) >= 0xA0)
-      glyphBytes[byte] = std::string(1, out[0]);
-    else
-      glyphBytes[byte] = std::string(1, StandIn(glyph));
+    const bool converted = Convert(toSet, in, sizeof in, out, outSize) && outSize == 1 &&
+                           static_cast<uint8_t>(out[0]) >= 0xA0;
+    glyphBytes[byte] = std::string(1, converted ? out[0] : StandIn(glyph));
+    if (!converted && RussianLetter(glyph)) lettersHeld = false;
   }
-  for (int byte = 0x80; byte < 0x100; ++byte) {
+  for (int byte = 0x80; byte < 0x100 && lettersHeld; ++byte) {
     const char in[1] = {static_cast<char>(byte)};
     unsigned char out[4];
     size_t outSize = sizeof out;
-    const bool converted = fromKoi8 != reinterpret_cast<iconv_t>(-1) &&
-                           Convert(fromKoi8, in, 1, reinterpret_cast<char*>(out), outSize) &&
-                           outSize == 4;
-    koi8Characters[byte - 0x80] =
+    const bool converted =
+        Convert(fromSet, in, 1, reinterpret_cast<char*>(out), outSize) && outSize == 4;
+    singleByteCharacters[byte - 0x80] =
         converted ? (char32_t{out[1]} << 16) | (char32_t{out[2]} << 8) | out[3] : 0;
   }
-  if (toKoi8 != reinterpret_cast<iconv_t>(-1)) iconv_close(toKoi8);
-  if (fromKoi8 != reinterpret_cast<iconv_t>(-1)) iconv_close(fromKoi8);
+  if (toSet != failed) iconv_close(toSet);
+  if (fromSet != failed) iconv_close(fromSet);
+  return lettersHeld;
 }
 
 std::string OutputOf(TerminalEncoding encoding, uint8_t byte) {
@@ -162,24 +167,23 @@ TypedCharacter DecodeUtf8(const uint8_t* bytes, size_t count, size_t& used, char
 
 }  // namespace
 
-TerminalEncoding EncodingOfCodeset(const std::string& codeset) {
-  std::string name;
-  for (const char c : codeset)
-    if (c != '-' && c != '_') name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (name == "UTF8") return TerminalEncoding::Utf8;
-  if (name == "KOI8R") return TerminalEncoding::Koi8r;
-  if (name == "IBM866" || name == "CP866" || name == "866") return TerminalEncoding::Cp866;
-  return TerminalEncoding::Ascii;
-}
-
 void SelectEncoding(TerminalEncoding encoding) {
   selected = encoding;
-  if (encoding == TerminalEncoding::Koi8r) {
-    BuildKoi8Tables();
-    return;
-  }
+  if (encoding == TerminalEncoding::Koi8r && BuildSingleByteTables("KOI8-R")) return;
+  if (encoding == TerminalEncoding::Koi8r) selected = TerminalEncoding::Ascii;
   for (int byte = 0; byte < 256; ++byte)
-    glyphBytes[byte] = OutputOf(encoding, static_cast<uint8_t>(byte));
+    glyphBytes[byte] = OutputOf(selected, static_cast<uint8_t>(byte));
+}
+
+void SelectCodeset(const std::string& codeset) {
+  TerminalEncoding named;
+  if (NamedEncoding(codeset, named)) {
+    SelectEncoding(named);
+  } else if (BuildSingleByteTables(codeset.c_str())) {
+    selected = TerminalEncoding::SingleByte;
+  } else {
+    SelectEncoding(TerminalEncoding::Ascii);
+  }
 }
 
 TerminalEncoding SelectedEncoding() { return selected; }
@@ -197,7 +201,8 @@ TypedCharacter DecodeTypedCharacter(const uint8_t* bytes, size_t count, size_t& 
   }
   switch (selected) {
     case TerminalEncoding::Koi8r:
-      character = koi8Characters[byte - 0x80];
+    case TerminalEncoding::SingleByte:
+      character = singleByteCharacters[byte - 0x80];
       return character != 0 ? TypedCharacter::Complete : TypedCharacter::Invalid;
     case TerminalEncoding::Cp866:
       character = byte == 0xFF ? char32_t{0x00A0} : Cp866Glyph(byte);

@@ -1,13 +1,12 @@
 // Taking the terminal and giving it back.
 //
-// Start: the locale's encoding, raw mode, the alternate screen, auto-wrap
+// Start: charset and colours, raw mode, the alternate screen, auto-wrap
 // off (the cell at row 25, column 80 can then be written without scrolling),
 // no mouse tracking. Every way out, and a stop, goes through one routine that
 // puts back what the start changed. Signal handlers only write the signal's
 // number to a pipe; the waits read it and do the work. Only a fault, which
 // cannot wait for them, restores the terminal in its handler.
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -16,7 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -280,17 +278,12 @@ void LeaveAtExit() { LeaveTerminal(""); }
 }  // namespace
 
 void StartTerminal() {
+  ChooseFromEnvironment();
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) ||
       tcgetattr(STDIN_FILENO, &savedModes) < 0) {
     std::fputs("quorval: standard input and output must be a terminal\n", stderr);
     std::exit(1);
   }
-  // Only the codeset is wanted; the rest of the program keeps the C locale.
-  const std::string previousLocale = std::setlocale(LC_CTYPE, nullptr);
-  std::setlocale(LC_CTYPE, "");
-  const std::string codeset = nl_langinfo(CODESET);
-  std::setlocale(LC_CTYPE, previousLocale.c_str());
-  SelectEncoding(EncodingOfCodeset(codeset));
   const char* term = std::getenv("TERM");
   linuxConsole = term != nullptr && std::strcmp(term, "linux") == 0;
 
@@ -314,8 +307,6 @@ void StartTerminal() {
 }
 
 bool TerminalHeld() { return held; }
-
-bool OnLinuxConsole() { return linuxConsole; }
 
 void LeaveTerminal(const std::string& normalScreen) {
   if (!held) return;

@@ -133,7 +133,8 @@ TEST_F(CheckEndToEnd, NoByteOfAHostileDocumentOrItsNameReachesTheOutputAsAContro
   const std::string name = "doc\x1B[31m\x07.txt";
   sandbox.Write(name, bytes);
 
-  for (const std::string locale : {"C.UTF-8", "C"}) {
+  // The second locale cannot be loaded and names a set without Cyrillic: ASCII.
+  for (const std::string locale : {"C.UTF-8", "xx_XX.ISO-8859-1"}) {
     const Finished finished = Check({name}, locale);
     EXPECT_EQ(finished.status, 0) << locale << "\n" << finished.output << finished.errors;
     EXPECT_EQ(FirstControl(finished.output), 0u) << locale << "\n" << finished.output;

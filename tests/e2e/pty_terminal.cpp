@@ -35,6 +35,17 @@ bool IsPollSyscall(long number) {
   return number == SYS_ppoll;
 }
 
+// The variables of our environment that would choose the program's
+// character set or colours.
+std::vector<std::string> InheritedChoices() {
+  std::vector<std::string> names = {"COLORTERM", "QUORVAL_COLORS", "QUORVAL_CHARSET"};
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string entry = *variable;
+    if (entry.rfind("LC_", 0) == 0) names.push_back(entry.substr(0, entry.find('=')));
+  }
+  return names;
+}
+
 }  // namespace
 
 PtyTerminal::PtyTerminal(const PtyOptions& options) : screen_(options.rows, options.columns) {
@@ -44,11 +55,11 @@ PtyTerminal::PtyTerminal(const PtyOptions& options) : screen_(options.rows, opti
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
   if (pid_ == 0) {
+    for (const std::string& name : InheritedChoices()) unsetenv(name.c_str());
     setenv("LANG", "C.UTF-8", 1);
     setenv("TERM", "xterm-256color", 1);
-    unsetenv("LC_ALL");
-    unsetenv("LC_CTYPE");
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
+    for (const std::string& name : options.unset) unsetenv(name.c_str());
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
     if (!options.errorFile.empty()) {
       const int errorFile = open(options.errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

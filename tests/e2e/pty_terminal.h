@@ -17,8 +17,12 @@ struct PtyOptions {
   std::vector<std::string> argv;  // argv[0] is the program's path
   std::string directory;          // working directory; empty keeps ours
   // Set in the child's environment on top of ours; LANG and TERM default to
-  // C.UTF-8 and xterm-256color unless given here.
+  // C.UTF-8 and xterm-256color unless given here. Every LC_* variable,
+  // COLORTERM and the program's QUORVAL_* overrides are removed first, so
+  // that the choice of character set and colours is the test's alone.
   std::vector<std::pair<std::string, std::string>> environment;
+  // Removed from the child's environment after the above.
+  std::vector<std::string> unset;
   int rows = 25;
   int columns = 80;
   // When set, the child's standard error goes to this file instead of the

@@ -107,13 +107,13 @@ TEST(Security, DocumentFullOfControlBytesAndEscapeSequencesShowsOnlyGlyphs) {
   ExpectNoSequenceOfTheDocument(terminal.Output());
 }
 
-// Where the locale's encoding is unknown the program writes ASCII: stand-ins
-// for everything else, and still none of the document's control bytes.
+// On a terminal of ASCII alone the program writes stand-ins for everything
+// else, and still none of the document's control bytes.
 TEST(Security, DocumentFullOfControlBytesReachesAnAsciiTerminalAsPrintableCharactersOnly) {
   ProgramSandbox sandbox;
   sandbox.UseDocument("faults/control_bytes.txt");
   PtyOptions options = sandbox.Options();
-  options.environment.push_back({"LANG", "C"});
+  options.environment.push_back({"QUORVAL_CHARSET", "ascii"});
   PtyTerminal terminal(options);
   ASSERT_TRUE(terminal.WaitUntilIdle());
   terminal.Send(Keys::Enter);

@@ -134,9 +134,10 @@ TEST_F(TerminalEndToEnd, OnTheLinuxConsoleBrightColoursAreBold) {
   EXPECT_EQ(terminal->Row(5), "Line 4" + std::string(23, ' ') + BoxTop);
 }
 
-TEST_F(TerminalEndToEnd, WithoutAUnicodeLocaleFramesAreDrawnInAscii) {
+TEST_F(TerminalEndToEnd, InALocaleThatCannotBeLoadedFramesAreDrawnInAscii) {
   PtyOptions options = DemoOptions();
-  options.environment = {{"LANG", "C"}};
+  // Its set is no UTF-8, KOI8-R or CP866 that the name alone would give.
+  options.environment = {{"LANG", "xx_XX.ISO-8859-1"}};
   Start(options);
   EXPECT_EQ(terminal->Row(5), "Line 4" + std::string(23, ' ') + "+" + std::string(39, '-') + "+");
   EXPECT_EQ(terminal->Row(6).substr(29, 1), "|");

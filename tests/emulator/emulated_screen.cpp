@@ -19,10 +19,55 @@ const VTermScreenCallbacks Callbacks = {
     nullptr, nullptr, nullptr, EmulatedScreenCallbacks::SetTermProp, nullptr, nullptr, nullptr,
     nullptr};
 
-int PaletteIndex(const VTermColor& colour, bool foreground) {
+// The PC's colours (CGA) in palette order (ANSI: red is 1, blue 4).
+constexpr uint32_t PaletteRgb[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
+                                     0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
+                                     0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+// Their nearest entries of the 256-colour cube: each channel's 00, 55, AA,
+// FF at the cube's levels 0, 1 (5Fh), 3 (AFh), 5 (FFh).
+constexpr uint32_t PaletteCube[16] = {16, 124, 34, 130, 19, 127, 37, 145,
+                                      59, 203, 83, 227, 63, 207, 87, 231};
+
+int PaletteIndexOf(const uint32_t (&values)[16], uint32_t value) {
+  for (int index = 0; index < 16; ++index)
+    if (values[index] == value) return index;
+  return -2;
+}
+
+ColourSent Sent(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
-    return -1;
-  return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -2;
+    return ColourSent::Default;
+  if (VTERM_COLOR_IS_RGB(&colour)) return ColourSent::Rgb;
+  return colour.indexed.idx < 16 ? ColourSent::Palette : ColourSent::Indexed;
+}
+
+int PaletteIndex(const VTermColor& colour, ColourSent sent) {
+  switch (sent) {
+    case ColourSent::Default:
+      return -1;
+    case ColourSent::Palette:
+      return colour.indexed.idx;
+    case ColourSent::Indexed:
+      return PaletteIndexOf(PaletteCube, colour.indexed.idx);
+    case ColourSent::Rgb:
+      break;
+  }
+  return PaletteIndexOf(PaletteRgb, uint32_t{colour.rgb.red} << 16 |
+                                        uint32_t{colour.rgb.green} << 8 | colour.rgb.blue);
+}
+
+// Indices 16-255 as xterm and the terminals after it show them (libvterm's
+// own cube has other levels): the cube 16 + 36 r + 6 g + b at the levels
+// 0, 95, 135, 175, 215, 255, then a ramp of greys.
+uint32_t ShownRgb(const VTermColor& colour, ColourSent sent) {
+  if (sent == ColourSent::Rgb)
+    return uint32_t{colour.rgb.red} << 16 | uint32_t{colour.rgb.green} << 8 | colour.rgb.blue;
+  if (sent != ColourSent::Indexed) return 0;
+  const int index = colour.indexed.idx;
+  if (index >= 232) return 0x010101u * static_cast<uint32_t>(8 + 10 * (index - 232));
+  const auto level = [](int step) { return static_cast<uint32_t>(step == 0 ? 0 : 55 + 40 * step); };
+  const int cube = index - 16;
+  return level(cube / 36) << 16 | level(cube / 6 % 6) << 8 | level(cube % 6);
 }
 
 }  // namespace
@@ -75,8 +120,16 @@ char32_t EmulatedScreen::Glyph(int row, int column) const {
 CellColours EmulatedScreen::Colours(int row, int column) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-  return CellColours{PaletteIndex(cell.fg, true), PaletteIndex(cell.bg, false),
-                      cell.attrs.bold != 0, cell.attrs.blink != 0};
+  const ColourSent foregroundSent = Sent(cell.fg, true);
+  const ColourSent backgroundSent = Sent(cell.bg, false);
+  return CellColours{PaletteIndex(cell.fg, foregroundSent),
+                     PaletteIndex(cell.bg, backgroundSent),
+                     cell.attrs.bold != 0,
+                     cell.attrs.blink != 0,
+                     foregroundSent,
+                     backgroundSent,
+                     ShownRgb(cell.fg, foregroundSent),
+                     ShownRgb(cell.bg, backgroundSent)};
 }
 
 std::string EmulatedScreen::Row(int row) const {

@@ -2,17 +2,31 @@
 // that they check what a terminal shows, not escape codes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct VTerm;
 struct VTermScreen;
 
-// A cell's colours as palette indices 0-15 (-1: the terminal's default).
+// How a colour was sent: the terminal's default, a palette index 0-15, an
+// index 16-255 (the 256-colour cube and the grey ramp), 24-bit RGB.
+enum class ColourSent { Default, Palette, Indexed, Rgb };
+
+// A cell's colours. foreground and background name one of the PC's sixteen
+// colours by its palette index 0-15, whichever way it was sent: as that
+// index, as the PC colour's nearest entry of the 256-colour cube, or as the
+// PC colour's own RGB value; -1 is the terminal's default, -2 any other
+// colour. The RGB values are those that xterm shows for an indexed or RGB
+// colour (0 for the default and the palette, which themes change).
 struct CellColours {
   int foreground;
   int background;
   bool bold;
   bool blink;
+  ColourSent foregroundSent;
+  ColourSent backgroundSent;
+  uint32_t foregroundRgb;
+  uint32_t backgroundRgb;
 };
 
 class EmulatedScreen {

@@ -92,17 +92,6 @@ TEST(Cp866GlyphTable, TypedCharactersBecomeTheirCp866Bytes) {
   }
 }
 
-TEST(TerminalEncodings, CodesetNamesSelectTheEncoding) {
-  EXPECT_EQ(EncodingOfCodeset("UTF-8"), TerminalEncoding::Utf8);
-  EXPECT_EQ(EncodingOfCodeset("utf8"), TerminalEncoding::Utf8);
-  EXPECT_EQ(EncodingOfCodeset("KOI8-R"), TerminalEncoding::Koi8r);
-  EXPECT_EQ(EncodingOfCodeset("IBM866"), TerminalEncoding::Cp866);
-  EXPECT_EQ(EncodingOfCodeset("CP866"), TerminalEncoding::Cp866);
-  EXPECT_EQ(EncodingOfCodeset("ANSI_X3.4-1968"), TerminalEncoding::Ascii);
-  EXPECT_EQ(EncodingOfCodeset("ISO-8859-5"), TerminalEncoding::Ascii);
-  EXPECT_EQ(EncodingOfCodeset("KOI8-U"), TerminalEncoding::Ascii);
-}
-
 TEST(TerminalEncodings, Utf8ShowsEveryByteAsItsGlyph) {
   SelectEncoding(TerminalEncoding::Utf8);
   for (int byte = 0; byte < 256; ++byte) {
@@ -113,19 +102,18 @@ TEST(TerminalEncodings, Utf8ShowsEveryByteAsItsGlyph) {
 }
 
 TEST(TerminalEncodings, NoByteComesOutAsAControlInAnyEncoding) {
-  for (const TerminalEncoding encoding : {TerminalEncoding::Utf8, TerminalEncoding::Koi8r,
-                                          TerminalEncoding::Cp866, TerminalEncoding::Ascii}) {
-    SelectEncoding(encoding);
+  for (const char* codeset : {"UTF-8", "KOI8-R", "CP866", "ASCII", "ISO-8859-5", "CP1251"}) {
+    SelectCodeset(codeset);
+    const TerminalEncoding encoding = SelectedEncoding();
     for (int byte = 0; byte < 256; ++byte) {
       const std::string& shown = GlyphBytes(static_cast<uint8_t>(byte));
       ASSERT_FALSE(shown.empty());
       for (const char c : shown) {
         const auto out = static_cast<uint8_t>(c);
-        EXPECT_TRUE(out >= 0x20 && out != 0x7F)
-            << "encoding " << static_cast<int>(encoding) << ", byte " << std::hex << byte;
+        EXPECT_TRUE(out >= 0x20 && out != 0x7F) << codeset << ", byte " << std::hex << byte;
         // 9Bh is CSI to the Linux console even in its 8-bit modes; KOI8-R has
         // its single frames at 80h-9Fh, the C1 controls of xterm.
-        if (encoding == TerminalEncoding::Koi8r || encoding == TerminalEncoding::Ascii) {
+        if (encoding != TerminalEncoding::Utf8 && encoding != TerminalEncoding::Cp866) {
           EXPECT_FALSE(out >= 0x80 && out <= 0x9F) << "byte " << std::hex << byte;
         }
         if (encoding == TerminalEncoding::Cp866) {
@@ -143,29 +131,44 @@ TEST(TerminalEncodings, NoByteComesOutAsAControlInAnyEncoding) {
   }
 }
 
-TEST(TerminalEncodings, Koi8rShowsItsCharactersAndStandsInForTheRest) {
+TEST(TerminalEncodings, SingleByteSetsShowTheirCharactersAndStandInForTheRest) {
+  for (const char* codeset : {"KOI8-R", "KOI8-U", "ISO-8859-5", "CP1251"}) {
+    SelectCodeset(codeset);
+    for (int byte = 0x80; byte < 0xFF; ++byte) {
+      const std::string& shown = GlyphBytes(static_cast<uint8_t>(byte));
+      const char32_t glyph = Cp866Glyph(static_cast<uint8_t>(byte));
+      // Each byte is either the glyph itself in the set or a printable
+      // stand-in; every Russian letter is itself.
+      if (!PrintableAscii(shown)) {
+        EXPECT_EQ(ConvertedCharacter(codeset, shown), glyph) << codeset << " " << std::hex << byte;
+      }
+      if (byte <= 0xAF || (byte >= 0xE0 && byte <= 0xF1)) {
+        EXPECT_EQ(ConvertedCharacter(codeset, shown), glyph) << codeset << " " << std::hex << byte;
+      }
+    }
+    // The PC glyphs no such set has.
+    const uint8_t pcGlyphs[] = {0x01, 0x1F, 0x7F};
+    for (const uint8_t lacking : pcGlyphs) {
+      EXPECT_TRUE(PrintableAscii(GlyphBytes(lacking)) && GlyphBytes(lacking) != " ")
+          << codeset << " " << std::hex << int{lacking};
+    }
+  }
   SelectEncoding(TerminalEncoding::Koi8r);
   // Double frames at A0h-AFh as KOI8-R has them.
   EXPECT_EQ(GlyphBytes(0xC9), Byte(0xA5));  // ╔
   EXPECT_EQ(GlyphBytes(0xCD), Byte(0xA0));  // ═
   EXPECT_EQ(GlyphBytes(0xBB), Byte(0xA8));  // ╗
   EXPECT_EQ(GlyphBytes(0xBA), Byte(0xA1));  // ║
-  for (int byte = 0x80; byte < 0xFF; ++byte) {
-    const std::string& shown = GlyphBytes(static_cast<uint8_t>(byte));
-    const char32_t glyph = Cp866Glyph(static_cast<uint8_t>(byte));
-    // Each byte is either the glyph itself in KOI8-R or a printable stand-in.
-    if (!PrintableAscii(shown)) {
-      EXPECT_EQ(ConvertedCharacter("KOI8-R", shown), glyph) << "byte " << std::hex << byte;
-    }
-  }
-  // Letters KOI8-R has; those it lacks stand in visibly.
-  EXPECT_EQ(ConvertedCharacter("KOI8-R", GlyphBytes(0x80)), U'А');
-  EXPECT_EQ(ConvertedCharacter("KOI8-R", GlyphBytes(0xF1)), U'ё');
-  const uint8_t lackingBytes[] = {0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xFC, 0x01, 0x1F, 0x7F};
+  // Letters KOI8-R lacks stand in visibly.
+  const uint8_t lackingBytes[] = {0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xFC};
   for (const uint8_t lacking : lackingBytes) {
     EXPECT_TRUE(PrintableAscii(GlyphBytes(lacking)) && GlyphBytes(lacking) != " ")
         << "byte " << std::hex << int{lacking};
   }
+  // ISO-8859-5 has no frames at all.
+  SelectCodeset("ISO-8859-5");
+  EXPECT_EQ(GlyphBytes(0xC9), "+");
+  EXPECT_EQ(GlyphBytes(0xCD), "-");
 }
 
 TEST(TerminalEncodings, Cp866PassesItsBytesThrough) {
@@ -194,39 +197,43 @@ TEST(TerminalEncodings, AsciiDrawsFramesWithPlusMinusAndBar) {
 
 TEST(TerminalEncodings, TypedTextDecodesInTheSelectedEncoding) {
   struct Case {
-    TerminalEncoding encoding;
+    const char* codeset;
     std::string bytes;
     TypedCharacter result;
     size_t used;
     char32_t character;
   };
   const Case cases[] = {
-      {TerminalEncoding::Utf8, "\xD1\x86", TypedCharacter::Complete, 2, U'ц'},
-      {TerminalEncoding::Utf8, "\xE2\x84\x96", TypedCharacter::Complete, 3, U'№'},
-      {TerminalEncoding::Utf8, "\xD1", TypedCharacter::Incomplete, 1, 0},
-      {TerminalEncoding::Utf8, "\xE2\x84", TypedCharacter::Incomplete, 1, 0},
-      {TerminalEncoding::Utf8, "\xD1" "A", TypedCharacter::Invalid, 1, 0},
-      {TerminalEncoding::Utf8, "\xC0\x80", TypedCharacter::Invalid, 1, 0},  // overlong NUL
-      {TerminalEncoding::Utf8, "\xFF", TypedCharacter::Invalid, 1, 0},
-      {TerminalEncoding::Koi8r, "\xC3", TypedCharacter::Complete, 1, U'ц'},
-      {TerminalEncoding::Koi8r, "\xB3", TypedCharacter::Complete, 1, U'Ё'},
-      {TerminalEncoding::Cp866, "\xE6", TypedCharacter::Complete, 1, U'ц'},
-      {TerminalEncoding::Cp866, "\xFF", TypedCharacter::Complete, 1, U'\u00A0'},
-      {TerminalEncoding::Ascii, "\xE6", TypedCharacter::Invalid, 1, 0},
-      {TerminalEncoding::Ascii, "q", TypedCharacter::Complete, 1, U'q'},
+      {"UTF-8", "\xD1\x86", TypedCharacter::Complete, 2, U'ц'},
+      {"UTF-8", "\xE2\x84\x96", TypedCharacter::Complete, 3, U'№'},
+      {"UTF-8", "\xD1", TypedCharacter::Incomplete, 1, 0},
+      {"UTF-8", "\xE2\x84", TypedCharacter::Incomplete, 1, 0},
+      {"UTF-8", "\xD1" "A", TypedCharacter::Invalid, 1, 0},
+      {"UTF-8", "\xC0\x80", TypedCharacter::Invalid, 1, 0},  // overlong NUL
+      {"UTF-8", "\xFF", TypedCharacter::Invalid, 1, 0},
+      {"KOI8-R", "\xC3", TypedCharacter::Complete, 1, U'ц'},
+      {"KOI8-R", "\xB3", TypedCharacter::Complete, 1, U'Ё'},
+      {"ISO-8859-5", "\xE6", TypedCharacter::Complete, 1, U'ц'},
+      {"ISO-8859-5", "\xA1", TypedCharacter::Complete, 1, U'Ё'},
+      {"CP1251", "\xF6", TypedCharacter::Complete, 1, U'ц'},
+      {"CP1251", "\x98", TypedCharacter::Invalid, 1, 0},  // no character there
+      {"CP866", "\xE6", TypedCharacter::Complete, 1, U'ц'},
+      {"CP866", "\xFF", TypedCharacter::Complete, 1, U'\u00A0'},
+      {"ASCII", "\xE6", TypedCharacter::Invalid, 1, 0},
+      {"ASCII", "q", TypedCharacter::Complete, 1, U'q'},
   };
   for (const Case& c : cases) {
-    SelectEncoding(c.encoding);
+    SelectCodeset(c.codeset);
     size_t used = 0;
     char32_t character = 0;
     const TypedCharacter result = DecodeTypedCharacter(
         reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), used, character);
-    EXPECT_EQ(result, c.result) << c.bytes;
+    EXPECT_EQ(result, c.result) << c.codeset << " " << c.bytes;
     if (result != TypedCharacter::Incomplete) {
-      EXPECT_EQ(used, c.used) << c.bytes;
+      EXPECT_EQ(used, c.used) << c.codeset << " " << c.bytes;
     }
     if (result == TypedCharacter::Complete) {
-      EXPECT_EQ(character, c.character) << c.bytes;
+      EXPECT_EQ(character, c.character) << c.codeset << " " << c.bytes;
     }
   }
 }

@@ -45,9 +45,17 @@ class PresenterTest : public ::testing::Test {
  protected:
   void Start(TerminalEncoding encoding, bool linuxConsole = false, int rows = 25,
              int columns = 80) {
+    StartIn(linuxConsole ? ColourForm::BoldPalette : ColourForm::Palette, encoding, linuxConsole,
+            rows, columns);
+  }
+
+  void StartIn(ColourForm form, TerminalEncoding encoding, bool linuxConsole, int rows = 25,
+               int columns = 80) {
     encoding_ = encoding;
     linuxConsole_ = linuxConsole;
+    form_ = form;
     SelectEncoding(encoding);
+    SelectColourForm(form);
     ResetPresenter(rows, columns, linuxConsole);
     terminal_ = std::make_unique<EmulatedScreen>(rows, columns);
   }
@@ -71,11 +79,14 @@ class PresenterTest : public ::testing::Test {
             context + ", row " + std::to_string(row) + " column " + std::to_string(column);
         ASSERT_EQ(terminal_->Glyph(row, column), glyph) << where;
         ASSERT_EQ(shown.background, Ansi[(attr >> 4) & 7]) << where;
+        ASSERT_EQ(shown.backgroundSent, Sent()) << where;
         ASSERT_EQ(shown.blink, (attr & 0x80) != 0) << where;
         if (glyph == U' ') continue;  // the foreground of a blank does not show
         const bool bright = (attr & 0x08) != 0;
-        ASSERT_EQ(shown.foreground, Ansi[attr & 7] + (bright && !linuxConsole_ ? 8 : 0)) << where;
-        ASSERT_EQ(shown.bold, bright && linuxConsole_) << where;
+        const bool bold = form_ == ColourForm::BoldPalette;
+        ASSERT_EQ(shown.foreground, Ansi[attr & 7] + (bright && !bold ? 8 : 0)) << where;
+        ASSERT_EQ(shown.foregroundSent, Sent()) << where;
+        ASSERT_EQ(shown.bold, bright && bold) << where;
       }
     }
     const bool cursorShown = Cursor.visible;
@@ -85,6 +96,13 @@ class PresenterTest : public ::testing::Test {
     ASSERT_EQ(terminal_->CursorColumn(), Cursor.column) << context;
     if (linuxConsole_) return;  // its cursor shapes are its own
     ASSERT_EQ(terminal_->CursorBlock(), Cursor.startLine <= 3) << context;
+  }
+
+  // How the selected form sends colours.
+  ColourSent Sent() const {
+    if (form_ == ColourForm::Cube) return ColourSent::Indexed;
+    if (form_ == ColourForm::TrueColour) return ColourSent::Rgb;
+    return ColourSent::Palette;
   }
 
   void FillRandomly(std::mt19937& random) {
@@ -114,6 +132,7 @@ class PresenterTest : public ::testing::Test {
 
   TerminalEncoding encoding_ = TerminalEncoding::Utf8;
   bool linuxConsole_ = false;
+  ColourForm form_ = ColourForm::Palette;
   std::unique_ptr<EmulatedScreen> terminal_;
 };
 
@@ -150,9 +169,14 @@ TEST_F(PresenterTest, EveryByteShowsAsItsGlyphInEveryEncodingAndActsAsNoControl)
 }
 
 TEST_F(PresenterTest, RandomChangesAndScrollsAlwaysLeaveTheTerminalShowingTheMemory) {
-  for (const bool linuxConsole : {false, true}) {
-    Start(TerminalEncoding::Utf8, linuxConsole);
-    std::mt19937 random(linuxConsole ? 7 : 3);
+  const std::pair<ColourForm, bool> ways[] = {{ColourForm::Palette, false},
+                                              {ColourForm::BoldPalette, true},
+                                              {ColourForm::Cube, false},
+                                              {ColourForm::TrueColour, false},
+                                              {ColourForm::Cube, true}};
+  for (const auto& [form, linuxConsole] : ways) {
+    StartIn(form, TerminalEncoding::Utf8, linuxConsole);
+    std::mt19937 random(static_cast<unsigned>(form) * 2 + linuxConsole + 3);
     FillRandomly(random);
     for (int step = 0; step < 300; ++step) {
       const int changes = static_cast<int>(random() % 6);
@@ -186,7 +210,8 @@ TEST_F(PresenterTest, RandomChangesAndScrollsAlwaysLeaveTheTerminalShowingTheMem
         }
       }
       Present();
-      ExpectTerminalShowsMemory("step " + std::to_string(step) +
+      ExpectTerminalShowsMemory("step " + std::to_string(step) + ", form " +
+                                std::to_string(static_cast<int>(form)) +
                                 (linuxConsole ? " on the Linux console" : ""));
       if (HasFatalFailure()) return;
     }

@@ -1,0 +1,50 @@
+// What the environment says of the terminal: its character set and the form
+// of its colours, each chosen by its own rules, with the user's overrides.
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+#include "screen/terminal/terminal.h"
+
+namespace {
+
+[[noreturn]] void UsageError(const char* message) {
+  std::fprintf(stderr, "quorval: %s\n", message);
+  std::exit(2);
+}
+
+// The codeset of the locale that the environment names; empty when it cannot
+// be loaded. The rest of the program keeps the C locale.
+std::string LoadedCodeset() {
+  const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+  const bool loaded = std::setlocale(LC_CTYPE, "") != nullptr;
+  const std::string codeset = loaded ? nl_langinfo(CODESET) : "";
+  std::setlocale(LC_CTYPE, previous.c_str());
+  return codeset;
+}
+
+}  // namespace
+
+void ChooseFromEnvironment() {
+  ColourForm form;
+  if (!ChooseColourForm(std::getenv("QUORVAL_COLORS"), std::getenv("TERM"),
+                        std::getenv("COLORTERM"), form))
+    UsageError("QUORVAL_COLORS must be palette, 256 or 24bit");
+  TerminalEncoding encoding;
+  const CharsetChoice choice = ChooseCharset(std::getenv("QUORVAL_CHARSET"), std::getenv("LC_ALL"),
+                                             std::getenv("LC_CTYPE"), std::getenv("LANG"), encoding);
+  if (choice == CharsetChoice::BadOverride)
+    UsageError("QUORVAL_CHARSET must be utf-8, koi8-r, cp866 or ascii");
+  SelectColourForm(form);
+  if (choice == CharsetChoice::Named) {
+    SelectEncoding(encoding);
+    return;
+  }
+  const std::string codeset = LoadedCodeset();
+  if (codeset.empty())
+    SelectEncoding(TerminalEncoding::Ascii);
+  else
+    SelectCodeset(codeset);
+}

@@ -1,0 +1,113 @@
+// The character set and the colours that the real program chooses from its
+// environment, seen through a UTF-8 terminal emulator.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/program_sandbox.h"
+#include "tests/e2e/pty_terminal.h"
+
+namespace {
+
+constexpr int Black = 0, Blue = 4, Cyan = 6, LightCyan = 14;
+
+// Keys typed ahead are dropped: each waits for the program to settle.
+void Press(PtyTerminal& terminal, const std::string& key) {
+  ASSERT_TRUE(terminal.WaitUntilIdle()) << terminal.ScreenText();
+  terminal.Send(key);
+  ASSERT_TRUE(terminal.WaitUntilIdle()) << terminal.ScreenText();
+}
+
+// No locale at all (after su, in a bare ssh or service environment), the C
+// locale, and a locale never generated here: the terminal is taken to speak
+// UTF-8, for what is shown and for what is typed.
+TEST(CharsetEndToEnd, WithoutAUsableLocaleRussianIsShownAndTypedInUtf8) {
+  struct Case {
+    const char* lang;  // null: unset, with every LC_* variable
+  };
+  for (const Case c : {Case{nullptr}, Case{"C"}, Case{"ru_RU.UTF-8"}}) {
+    const std::string where = c.lang ? c.lang : "no LANG";
+    ProgramSandbox sandbox;
+    sandbox.UseDocument("viewer/k73qv.txt");
+    PtyOptions options = sandbox.Options();
+    if (c.lang)
+      options.environment.push_back({"LANG", c.lang});
+    else
+      options.unset.push_back("LANG");
+    PtyTerminal terminal(options);
+    ASSERT_TRUE(terminal.WaitForText("ПРАВИЛА ЭХОКОНФЕРЕНЦИЙ РЕГИОНА 73")) << where << "\n"
+                                                                          << terminal.ScreenText();
+    EXPECT_EQ(terminal.Row(17), "   1.5. Положение номер 5") << where;
+
+    Press(terminal, Keys::F7);
+    ASSERT_TRUE(terminal.WaitForText("Search for the string")) << where;
+    for (const std::string typed : {"с", "Т", "Р", "О", "К", "А", " ", "3", "0"})
+      Press(terminal, typed);
+    EXPECT_NE(terminal.Row(9).find("║ сТРОКА 30"), std::string::npos) << where << ": " << terminal.Row(9);
+    // Found as CP866 text: the match lies in section 3.0.
+    Press(terminal, Keys::Enter);
+    EXPECT_EQ(terminal.Row(17), "3.0. УСТАВ") << where << "\n" << terminal.ScreenText();
+    EXPECT_EQ(terminal.CursorRow(), 17) << where;
+    terminal.Send(Keys::Esc);
+    EXPECT_EQ(terminal.WaitForExit(), 0) << where;
+  }
+}
+
+TEST(ColoursEndToEnd, TheTextComesInTheFormTheEnvironmentChooses) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> environment;
+    ColourSent sent;
+  };
+  const Case cases[] = {
+      {{{"TERM", "xterm-256color"}}, ColourSent::Indexed},
+      {{{"TERM", "xterm"}, {"COLORTERM", "truecolor"}}, ColourSent::Rgb},
+      {{{"TERM", "tmux-256color"}, {"COLORTERM", "truecolor"}}, ColourSent::Indexed},
+      {{{"TERM", "xterm"}}, ColourSent::Palette},
+      {{{"TERM", "screen"}, {"QUORVAL_COLORS", "24bit"}}, ColourSent::Rgb},
+  };
+  for (const Case& c : cases) {
+    const std::string where = c.environment[0].second + (c.environment.size() > 1 ? " " + c.environment[1].second : "");
+    ProgramSandbox sandbox;
+    sandbox.UseDocument("viewer/k73qv.txt");
+    PtyOptions options = sandbox.Options();
+    options.environment.insert(options.environment.end(), c.environment.begin(), c.environment.end());
+    PtyTerminal terminal(options);
+    ASSERT_TRUE(terminal.WaitUntilIdle()) << where;
+    // The title row black on cyan, the text light cyan on blue.
+    const CellColours title = terminal.ColoursAt(1, 1);
+    const CellColours text = terminal.ColoursAt(12, 1);
+    EXPECT_EQ(title.foreground, Black) << where;
+    EXPECT_EQ(title.background, Cyan) << where;
+    EXPECT_EQ(text.foreground, LightCyan) << where;
+    EXPECT_EQ(text.background, Blue) << where;
+    EXPECT_FALSE(text.bold) << where;
+    for (const ColourSent sent : {title.foregroundSent, title.backgroundSent, text.foregroundSent,
+                                  text.backgroundSent})
+      EXPECT_EQ(sent, c.sent) << where;
+  }
+}
+
+TEST(ChoicesEndToEnd, AnOverrideWithABadValueIsAUsageErrorBeforeTheTerminalIsTaken) {
+  struct Case {
+    const char* variable;
+    const char* value;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"QUORVAL_COLORS", "truecolor", "quorval: QUORVAL_COLORS must be palette, 256 or 24bit\n"},
+      {"QUORVAL_CHARSET", "UTF-8", "quorval: QUORVAL_CHARSET must be utf-8, koi8-r, cp866 or ascii\n"},
+  };
+  for (const Case& c : cases) {
+    ProgramSandbox sandbox;
+    sandbox.UseDocument("viewer/k73qv.txt");
+    PtyOptions options = sandbox.Options();
+    options.environment.push_back({c.variable, c.value});
+    options.errorFile = sandbox.Path("errors");
+    PtyTerminal terminal(options);
+    EXPECT_EQ(terminal.WaitForExit(), 2) << c.variable;
+    EXPECT_EQ(sandbox.Read("errors"), c.message);
+    EXPECT_EQ(terminal.Output(), "") << c.variable << ": the terminal was touched";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The terminal's character set for the names in the environment, and for
+// the codeset of a loaded locale.
+#include <gtest/gtest.h>
+
+#include "screen/terminal/terminal.h"
+
+namespace {
+
+TEST(CharsetChoice, TheOverrideThenTheFirstLocaleNameDecide) {
+  struct Case {
+    const char* override;
+    const char* lcAll;
+    const char* lcCtype;
+    const char* lang;
+    CharsetChoice choice;
+    TerminalEncoding encoding;  // when Named
+  };
+  const CharsetChoice Named = CharsetChoice::Named, FromLocale = CharsetChoice::FromLocale;
+  const TerminalEncoding Utf8 = TerminalEncoding::Utf8, Koi8r = TerminalEncoding::Koi8r,
+                         Cp866 = TerminalEncoding::Cp866, Ascii = TerminalEncoding::Ascii;
+  const Case cases[] = {
+      // Nothing said of the terminal: every terminal emulator speaks UTF-8.
+      {nullptr, nullptr, nullptr, nullptr, Named, Utf8},
+      {nullptr, "", "", "", Named, Utf8},
+      {nullptr, nullptr, nullptr, "C", Named, Utf8},
+      {nullptr, nullptr, nullptr, "POSIX", Named, Utf8},
+      {nullptr, nullptr, nullptr, "ru_RU", Named, Utf8},
+      {nullptr, nullptr, nullptr, "sr_RS@latin", Named, Utf8},
+      {nullptr, nullptr, nullptr, "ru_RU.", Named, Utf8},
+      // A named set, whether or not the locale exists here.
+      {nullptr, nullptr, nullptr, "C.UTF-8", Named, Utf8},
+      {nullptr, nullptr, nullptr, "en_US.UTF-8", Named, Utf8},
+      {nullptr, nullptr, nullptr, "ru_RU.utf8", Named, Utf8},
+      {nullptr, nullptr, nullptr, "ru_RU.UTF-8@euro", Named, Utf8},
+      {nullptr, nullptr, nullptr, "ru_RU.KOI8-R", Named, Koi8r},
+      {nullptr, nullptr, nullptr, "ru_RU.koi8r", Named, Koi8r},
+      {nullptr, nullptr, nullptr, "ru_RU.CP866", Named, Cp866},
+      {nullptr, nullptr, nullptr, "ru_RU.IBM866", Named, Cp866},
+      {nullptr, nullptr, nullptr, "ru_RU.ibm-866", Named, Cp866},
+      // A set alone, as macOS sends LC_CTYPE.
+      {nullptr, nullptr, "UTF-8", nullptr, Named, Utf8},
+      {nullptr, nullptr, "KOI8-R", "C.UTF-8", Named, Koi8r},
+      // Other sets: only the locale can tell.
+      {nullptr, nullptr, nullptr, "ru_RU.ISO-8859-5", FromLocale, Utf8},
+      {nullptr, nullptr, nullptr, "ru_RU.CP1251", FromLocale, Utf8},
+      {nullptr, nullptr, nullptr, "uk_UA.KOI8-U", FromLocale, Utf8},
+      {nullptr, nullptr, nullptr, "en_US.ISO-8859-1@euro", FromLocale, Utf8},
+      // The first non-empty of LC_ALL, LC_CTYPE, LANG.
+      {nullptr, "ru_RU.KOI8-R", "C.UTF-8", "ru_RU.CP866", Named, Koi8r},
+      {nullptr, "", "ru_RU.CP866", "C.UTF-8", Named, Cp866},
+      {nullptr, nullptr, "", "ru_RU.KOI8-R", Named, Koi8r},
+      {nullptr, "C", "ru_RU.KOI8-R", nullptr, Named, Utf8},
+      // The override before them all; empty is unset.
+      {"utf-8", "ru_RU.KOI8-R", nullptr, nullptr, Named, Utf8},
+      {"koi8-r", nullptr, nullptr, "C.UTF-8", Named, Koi8r},
+      {"cp866", nullptr, nullptr, "ru_RU.CP1251", Named, Cp866},
+      {"ascii", nullptr, nullptr, "C.UTF-8", Named, Ascii},
+      {"", nullptr, nullptr, "ru_RU.KOI8-R", Named, Koi8r},
+  };
+  for (const Case& c : cases) {
+    const auto text = [](const char* value) { return std::string(value ? value : "-"); };
+    const std::string where = text(c.override) + " " + text(c.lcAll) + " " + text(c.lcCtype) +
+                              " " + text(c.lang);
+    TerminalEncoding encoding = TerminalEncoding::Ascii;
+    const CharsetChoice choice = ChooseCharset(c.override, c.lcAll, c.lcCtype, c.lang, encoding);
+    EXPECT_EQ(choice, c.choice) << where;
+    if (choice == CharsetChoice::Named) {
+      EXPECT_EQ(encoding, c.encoding) << where;
+    }
+  }
+}
+
+TEST(CharsetChoice, AnyOtherOverrideIsRefused) {
+  for (const char* value : {"UTF-8", "utf8", "koi8r", "KOI8-R", "ibm866", "latin1", "utf-8 "}) {
+    TerminalEncoding encoding;
+    EXPECT_EQ(ChooseCharset(value, nullptr, nullptr, "C.UTF-8", encoding),
+              CharsetChoice::BadOverride)
+        << value;
+  }
+}
+
+TEST(CharsetChoice, ALoadedCodesetGivesItsSetIfItHoldsTheRussianLetters) {
+  struct Case {
+    const char* codeset;
+    TerminalEncoding encoding;
+  };
+  const Case cases[] = {
+      {"UTF-8", TerminalEncoding::Utf8},
+      {"KOI8-R", TerminalEncoding::Koi8r},
+      {"IBM866", TerminalEncoding::Cp866},
+      {"ISO-8859-5", TerminalEncoding::SingleByte},
+      {"CP1251", TerminalEncoding::SingleByte},
+      {"KOI8-U", TerminalEncoding::SingleByte},
+      {"ANSI_X3.4-1968", TerminalEncoding::Ascii},  // the C locale's
+      {"ISO-8859-1", TerminalEncoding::Ascii},
+      // Cyrillic only in two bytes, and capitals only at 80h-9Fh (C1).
+      {"EUC-JP", TerminalEncoding::Ascii},
+      {"MAC-CYRILLIC", TerminalEncoding::Ascii},
+      {"NO-SUCH-SET", TerminalEncoding::Ascii},
+  };
+  for (const Case& c : cases) {
+    SelectCodeset(c.codeset);
+    EXPECT_EQ(SelectedEncoding(), c.encoding) << c.codeset;
+  }
+  SelectEncoding(TerminalEncoding::Utf8);
+}
+
+}  // namespace
