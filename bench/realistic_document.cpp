@@ -638,6 +638,7 @@ std::string RealisticDocument() {
   RealisticWriter writer;
   writer.TitleBlock();
   writer.DroppedBlock();
+  if (writer.Result().Lines() != TitleLines + DroppedLines) throw std::logic_error("title and dropped lines miscounted");
   writer.Preamble();
   int weights = 0;
   for (const Section& section : Sections) weights += section.weight;
