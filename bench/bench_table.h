@@ -1,5 +1,6 @@
 // The benchmark's result: one row per measure, ours beside less's, the
-// ratio and the target, printed as a Markdown table.
+// ratio and the target, printed as a Markdown table; and before it the
+// documents measured on.
 #pragma once
 
 #include <string>
@@ -14,3 +15,14 @@ struct BenchRow {
 };
 
 void PrintTable(const std::vector<BenchRow>& rows);
+
+// The documents measured on.
+struct DocumentRow {
+  std::string name;
+  size_t bytes;
+  int storedLines;
+  int digitFirstLines;  // stored lines whose text begins with a digit
+  int entries;          // by the floor program's heading test
+};
+
+void PrintDocumentTable(const std::vector<DocumentRow>& rows);

@@ -1,19 +1,26 @@
-// The benchmark: the viewer and less, on the same generated document (CP866
-// for the viewer, UTF-8 for less), each in the end-to-end harness's 80 x 25
-// pseudo-terminal, in one run. Prints a Markdown table of both figures, the
-// ratio and the target of each measure.
+// The benchmark: the viewer and less, on the same documents (CP866 for the
+// viewer, UTF-8 for less), each in the end-to-end harness's 80 x 25
+// pseudo-terminal, in one run; beside them the floor program. Prints a
+// Markdown table of the documents, then one of both figures, the ratio and
+// the target of each measure.
+//
+// Usage: quorval_bench [PROFILE-DIRECTORY], where every callgrind run's
+// profile is kept when a directory is given.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/bench_documents.h"
+#include "bench/bench_peer.h"
 #include "bench/bench_session.h"
 #include "bench/bench_table.h"
 #include "bench/callgrind_count.h"
-#include "bench/sample_document.h"
 #include "tests/e2e/program_sandbox.h"
 
 namespace {
@@ -21,14 +28,24 @@ namespace {
 constexpr int TimedRuns = 9;
 constexpr int IdleWaitMs = 3000;
 // Rows that scroll in are text or blank, and the percent figure changes on
-// some moves only: each Down is measured this many times, as the mean at
-// the edge and the most inside the page (where the target is a bound).
+// some moves only: each Down is measured this many times, its bytes as the
+// mean at the edge and the most inside the page (where the target is a
+// bound), its instructions inside the page as the mean.
 constexpr int Repeats = 10;
-const std::string LessDocument = "k73qv-utf8.txt";
+
+// One document of the bench, and what each program costs to start on it.
+struct Document {
+  std::string name;
+  std::string label;  // names its kept profiles
+  std::string cp866;
+  LineCensus census;
+  int floorEntries = 0;
+  double ours = 0, less = 0, floor = 0;  // start-up instructions
+};
 
 struct Figures {
-  double startInstructions = 0;
   double searchInstructions = 0;
+  double downInstructions = 0;  // a Down inside a section's page (less: j)
   double startMs = 0;
   double downContents = 0;  // the viewer's contents; less has one Down
   double downInside = 0;
@@ -69,64 +86,11 @@ SectionLines LinesOfSection(const std::string& utf8, const std::string& heading,
   return section;
 }
 
-// How one program is started and driven.
-struct Peer {
-  PtyOptions options;
-  std::string quit;
-  // From the first full screen, the keys that open the search prompt,
-  // type into it and end it.
-  std::string searchKey;
-  std::string searchEnd;
-};
-
-Peer Quorval(const ProgramSandbox& sandbox) {
-  Peer peer;
-  peer.options = sandbox.Options();
-  peer.quit = Keys::F10;
-  peer.searchKey = Keys::F7;
-  peer.searchEnd = Keys::Enter;
-  return peer;
-}
-
-Peer Less(const ProgramSandbox& sandbox) {
-  Peer peer;
-  peer.options.argv = {LESS_PROGRAM, LessDocument};
-  peer.options.directory = sandbox.Directory();
-  // Without the user's input filters, options, key file and history.
-  peer.options.environment = {{"LESSOPEN", ""},        {"LESSCLOSE", ""},
-                              {"LESS", ""},            {"LESSKEY", "/dev/null"},
-                              {"LESSHISTFILE", "-"},   {"HOME", sandbox.Directory()}};
-  peer.quit = "q";
-  peer.searchKey = "/";
-  peer.searchEnd = "\r";
-  return peer;
-}
-
-// Start-up to the first full screen and quit; then the same with one search.
-void CountInstructions(const Peer& peer, const ProgramSandbox& sandbox, Figures& figures) {
-  double plain = 0;
-  for (const bool search : {false, true}) {
-    BenchSession session(UnderCallgrind(peer.options, sandbox.Directory()));
-    Require(session.Settle(60000), "no first screen under callgrind");
-    if (search) {
-      session.Key(peer.searchKey);
-      session.Type(SearchWord);
-      session.Key(peer.searchEnd);
-    }
-    Require(session.Quit(peer.quit, 60000) >= 0, "no exit under callgrind");
-    const double counted = CountedInstructions(sandbox.Directory());
-    if (search)
-      figures.searchInstructions = counted - plain;
-    else
-      plain = figures.startInstructions = counted;
-  }
-}
-
 std::string FirstScreen(const Peer& peer) {
   BenchSession session(peer.options);
   Require(session.Settle(), "no first screen");
   const std::string screen = session.FirstScreen();
-  session.Quit(peer.quit);
+  session.Quit(peer.quit.back());
   return screen;
 }
 
@@ -136,7 +100,7 @@ double StartMilliseconds(const Peer& peer, const std::string& firstScreen) {
   Require(session.WaitForScreen(firstScreen), "the first screen never came");
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
   session.Settle();
-  session.Quit(peer.quit);
+  session.Quit(peer.quit.back());
   return took.count();
 }
 
@@ -184,7 +148,11 @@ void DriveQuorval(const Peer& peer, Figures& figures) {
     figures.cursorRowsBytes = std::max(figures.cursorRowsBytes, 2 * RowBytes(terminal, row));
   for (int time = 1; time < Repeats; ++time) session.Key(Keys::Up);
   session.Key(Keys::Enter);
+  // These Downs, whose instructions are counted too, move the cursor and
+  // change the percent figure.
+  const std::string title = terminal.Row(1);
   figures.downInside = MostOfKeys(session, Keys::Down);
+  Require(terminal.Row(1) != title, "the Downs in the section left the percent figure as it was");
   figures.pgDn = static_cast<double>(session.Key(Keys::PgDn));
   figures.downEdge = MeanOfKeys(session, Keys::Down);
   figures.end = static_cast<double>(session.Key(Keys::End));
@@ -194,7 +162,7 @@ void DriveQuorval(const Peer& peer, Figures& figures) {
   figures.search = static_cast<double>(session.Key(peer.searchKey) + session.Type(SearchWord) +
                                        session.Key(peer.searchEnd));
   figures.peakKiB = static_cast<double>(ReadProcessCounters(terminal.Pid()).peakKiB);
-  Require(session.Quit(peer.quit) == 0, "the viewer did not end cleanly");
+  Require(session.Quit(peer.quit.back()) == 0, "the viewer did not end cleanly");
 }
 
 // less runs through the same lines as the viewer's section, so that both
@@ -219,7 +187,7 @@ void DriveLess(const Peer& peer, const SectionLines& section, Figures& figures) 
   figures.search = static_cast<double>(session.Key(peer.searchKey) + session.Type(SearchWord) +
                                        session.Key(peer.searchEnd));
   figures.peakKiB = static_cast<double>(ReadProcessCounters(session.Terminal().Pid()).peakKiB);
-  Require(session.Quit(peer.quit) == 0, "less did not end cleanly");
+  Require(session.Quit(peer.quit.back()) == 0, "less did not end cleanly");
 }
 
 double Median(std::vector<double> values) {
@@ -227,16 +195,77 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-std::vector<BenchRow> Rows(const Figures& ours, const Figures& less) {
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  Require(static_cast<bool>(file), "cannot read " + path);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+Document MakeDocument(const std::string& name, const std::string& label, const std::string& cp866) {
+  Document document;
+  document.name = name;
+  document.label = label;
+  document.cp866 = cp866;
+  document.census = CountLines(cp866);
+  return document;
+}
+
+double Mean(const std::vector<double>& values) {
+  double sum = 0;
+  for (const double value : values) sum += value;
+  return sum / static_cast<double>(values.size());
+}
+
+// Start-up on every document, for each program; on the realistic one also
+// Downs inside the section's page and one search, each key counted on its
+// own. Each document has a sandbox of its own, so that the runs of one
+// document start alike.
+void CountInstructions(std::vector<Document>& documents, const SectionLines& section, const CountedRuns& runs,
+                       Figures& ours, Figures& less) {
+  for (Document& document : documents) {
+    ProgramSandbox counted;
+    counted.Write("k73qv.txt", document.cp866);
+    counted.Write(LessDocument, Cp866ToUtf8(document.cp866));
+    const std::string& directory = counted.Directory();
+    const Peer quorval = Quorval(counted), pager = Less(counted, section.first);
+    document.ours = runs.StartUp(quorval, directory, document.label + "-start");
+    document.less = runs.StartUp(pager, directory, document.label + "-start");
+    document.floor = runs.Floor(Floor(counted), directory, document.label, document.floorEntries);
+    if (&document != &documents.front()) continue;
+    for (const auto& [peer, figures] : {std::pair<const Peer&, Figures&>{quorval, ours}, {pager, less}}) {
+      const std::vector<std::vector<std::string>> downs(Repeats, {peer.down});
+      figures.downInstructions =
+          Mean(runs.KeyCosts(peer, directory, peer.openSection, downs, peer.quitFromSection, "downs"));
+      std::vector<std::string> search = Characters(SearchWord);
+      search.insert(search.begin(), peer.searchKey);
+      search.push_back(peer.searchEnd);
+      figures.searchInstructions = runs.KeyCosts(peer, directory, {}, {search}, peer.quit, "search").front();
+    }
+  }
+}
+
+std::vector<BenchRow> Rows(const std::vector<Document>& documents, const Figures& ours, const Figures& less) {
   const double downLimit = 40;
   const double contentsLimit = downLimit + ours.cursorRowsBytes;
+  const Document& realistic = documents[0];
+  const Document& most = documents[1];
+  const Document& sample = documents[2];
+  const std::string start = "start-up to the first full screen and quit, instructions: ";
+  const std::string floor = "floor program, start-up to its two screens, instructions: ";
   return {
-      {"start-up to the first full screen and quit, instructions", ours.startInstructions,
-       less.startInstructions, "<= less", ours.startInstructions <= less.startInstructions},
+      {start + realistic.name, realistic.ours, realistic.less, "<= 0.6 x less",
+       realistic.ours <= 0.6 * realistic.less},
+      {start + most.name, most.ours, most.less, "<= 10 M", most.ours <= 10e6},
+      {start + sample.name, sample.ours, sample.less, "", true},
+      {floor + realistic.name, realistic.floor, realistic.less, "", true},
+      {floor + most.name, most.floor, most.less, "", true},
+      {floor + sample.name, sample.floor, sample.less, "", true},
       {"start-up to the first full screen, median ms of " + std::to_string(TimedRuns), ours.startMs,
        less.startMs, "", true},
       {"one search through the document, instructions", ours.searchInstructions,
-       less.searchInstructions, "<= less / 10", ours.searchInstructions * 10 <= less.searchInstructions},
+       less.searchInstructions, "<= less / 20", ours.searchInstructions * 20 <= less.searchInstructions},
+      {"Down inside the page of a section, instructions, mean of " + std::to_string(Repeats) + " (less: j)", ours.downInstructions,
+       less.downInstructions, "<= less", ours.downInstructions <= less.downInstructions},
       {"bytes: Down inside the page of a section, most of " + std::to_string(Repeats) + " (less: j)", ours.downInside, less.downInside,
        "<= 40 bytes", ours.downInside <= downLimit},
       {"bytes: Down inside the page of the contents, most of " + std::to_string(Repeats) + " (less: j)", ours.downContents, less.downContents,
@@ -251,16 +280,30 @@ std::vector<BenchRow> Rows(const Figures& ours, const Figures& less) {
       {"bytes: one search, prompt to result (less: /word Enter)", ours.search, less.search, "", true},
       {"CPU ms while waiting 3 s for a key", ours.waitCpuMs, less.waitCpuMs, "0", ours.waitCpuMs == 0},
       {"wake-ups while waiting 3 s for a key", ours.waitWakeUps, less.waitWakeUps, "", true},
-      {"peak resident memory, KiB (VmHWM before quit)", ours.peakKiB, less.peakKiB, "<= less",
-       ours.peakKiB <= less.peakKiB},
+      {"peak resident memory, KiB (VmHWM before quit)", ours.peakKiB, less.peakKiB, "<= 0.82 x less",
+       ours.peakKiB <= 0.82 * less.peakKiB},
   };
+}
+
+std::vector<DocumentRow> DocumentRows(const std::vector<Document>& documents) {
+  std::vector<DocumentRow> rows;
+  for (const Document& document : documents)
+    rows.push_back({document.name, document.cp866.size(), document.census.stored, document.census.digitFirst,
+                    document.floorEntries});
+  return rows;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   try {
-    const std::string document = SampleDocument();
+    const CountedRuns runs(argc > 1 ? argv[1] : "");
+    std::vector<Document> documents = {
+        MakeDocument("realistic document", "realistic", RealisticDocument()),
+        MakeDocument("most contents entries", "most-entries", MostEntriesDocument()),
+        MakeDocument("bundled sample", "sample", ReadFile(BUNDLED_SAMPLE)),
+    };
+    const std::string& document = documents.front().cp866;
     Figures ours, less;
     ProgramSandbox sandbox;
     sandbox.Write("k73qv.txt", document);
@@ -268,7 +311,7 @@ int main() {
     sandbox.Write(LessDocument, utf8);
     // The section that the viewer opens: the second contents entry.
     const SectionLines section = LinesOfSection(utf8, "1.1 ", "1.2 ");
-    const Peer quorval = Quorval(sandbox), pager = Less(sandbox);
+    const Peer quorval = Quorval(sandbox), pager = Less(sandbox, section.first);
 
     std::fprintf(stderr, "bench: keys and bytes\n");
     DriveQuorval(quorval, ours);
@@ -285,14 +328,11 @@ int main() {
     less.startMs = Median(lessTimes);
 
     std::fprintf(stderr, "bench: instructions under callgrind\n");
-    {
-      ProgramSandbox counted;
-      counted.Write("k73qv.txt", document);
-      counted.Write(LessDocument, utf8);
-      CountInstructions(Quorval(counted), counted, ours);
-      CountInstructions(Less(counted), counted, less);
-    }
-    PrintTable(Rows(ours, less));
+    CountInstructions(documents, section, runs, ours, less);
+    Require(documents[1].floorEntries == MostStoredLines, "the most-entries document has lines that are no heading");
+    PrintDocumentTable(DocumentRows(documents));
+    std::printf("\n");
+    PrintTable(Rows(documents, ours, less));
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "bench: %s\n", failure.what());
     return 1;
