@@ -14,6 +14,9 @@ constexpr int16_t SearchPrompt = 3;
 // A key as a command: the character code for Enter, Esc, Backspace, Space,
 // Ctrl+Y and Tab; the scan code for an extended key; 1082 for Shift+Ins.
 using CommandCode = int16_t;
+// From ReadEditKey: a paste is waiting (TakePaste gives its text). No key
+// has this code.
+constexpr CommandCode PasteCommand = 2000;
 
 void ShowWindow(const std::string& text, int16_t kind);
 // The free-memory text of the frame's title row.

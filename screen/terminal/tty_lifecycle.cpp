@@ -2,9 +2,10 @@
 //
 // Start: the locale's encoding, raw mode, the alternate screen, auto-wrap
 // off (the cell at row 25, column 80 can then be written without scrolling),
-// no mouse tracking. Every way out, and a stop, goes through one routine that
-// puts back what the start changed. Signal handlers only write the signal's
-// number to a pipe; the waits read it and do the work.
+// no mouse tracking, the terminal asked for the modes the program sets.
+// Every way out, and a stop, goes through one routine that puts back what
+// the start changed. Signal handlers only write the signal's number to a
+// pipe; the waits read it and do the work.
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -31,6 +32,11 @@ termios savedModes;
 int signalPipe[2] = {-1, -1};
 // The status of the ConsoleGone the program got; 0 while it has the terminal.
 int lostStatus = 0;
+// When the start asked the terminal for its modes.
+int64_t queriesSentMs = 0;
+// Answers still on their way when the program leaves would reach the shell
+// as typed text: they are awaited, at most until this long after the queries.
+constexpr int ReportWaitMs = 200;
 
 const int HandledSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
 
@@ -68,7 +74,10 @@ void EnterRawMode() {
 
 // Mouse tracking off, should a program before us have left it on: its
 // reports would arrive as keys, the plain ones partly as typed characters.
-void TakeScreen() { WriteTerminal("\x1B[?1049h\x1B[?7l\x1B[?1000l\x1B[?1002l\x1B[?1003l"); }
+// Then the modes the program holds set (none yet at the start).
+void TakeScreen() {
+  WriteTerminal("\x1B[?1049h\x1B[?7l\x1B[?1000l\x1B[?1002l\x1B[?1003l" + TerminalModesAgain());
+}
 
 void TerminalSize(int& rows, int& columns) {
   winsize size{};
@@ -91,10 +100,28 @@ void WriteBestEffort(const std::string& bytes) {
   }
 }
 
+// Reads the answers to the start's queries that are still to come, for no
+// longer than ReportWaitMs after the queries; keys typed meanwhile are lost.
+void AwaitLateReports() {
+  while (!TerminalReportsComplete()) {
+    const int64_t left = queriesSentMs + ReportWaitMs - SteadyMilliseconds();
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (left <= 0 || poll(&input, 1, static_cast<int>(left)) <= 0 || !(input.revents & POLLIN))
+      return;
+    uint8_t bytes[256];
+    const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count <= 0) return;
+    FeedKeyBytes(bytes, static_cast<size_t>(count), SteadyMilliseconds());
+    TerminalReport report{};
+    while (TakeTerminalReport(report)) TerminalReported(report);
+  }
+}
+
 // The one routine that puts the terminal back as the start found it.
 void GiveBackTerminal(const std::string& normalScreen) {
-  const std::string shape = linuxConsole ? "\x1B[?0c" : "\x1B[0 q";
-  WriteBestEffort("\x1B[0m\x1B[?7h" + shape + "\x1B[?25h\x1B[?1049l" + normalScreen);
+  AwaitLateReports();
+  WriteBestEffort("\x1B[0m\x1B[?7h" + TerminalModesGivenBack(PresenterChangedCursorShape()) +
+                  "\x1B[?25h\x1B[?1049l" + normalScreen);
   tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
 }
 
@@ -163,6 +190,8 @@ void ReadInput() {
   const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
   if (count > 0) {
     FeedKeyBytes(bytes, static_cast<size_t>(count), SteadyMilliseconds());
+    TerminalReport report{};
+    while (TakeTerminalReport(report)) WriteTerminal(TerminalReported(report));
     return;
   }
   if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
@@ -210,6 +239,9 @@ void StartTerminal() {
   ResetPresenter(rows, columns, linuxConsole);
   ResetKeyDecoder();
   TakeScreen();
+  queriesSentMs = SteadyMilliseconds();
+  WriteTerminal(StartTerminalModes(KindOfTerminal(std::getenv("TERM"), std::getenv("VTE_VERSION"),
+                                                  std::getenv("KITTY_WINDOW_ID"))));
 }
 
 bool TerminalHeld() { return held; }
@@ -256,6 +288,7 @@ void CheckTerminalKept() {
 
 void AwaitTerminal(int timeoutMs) {
   CheckTerminalKept();
+  if (timeoutMs != 0) WriteTerminal(SettleTerminalModes());
   pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
   if (poll(waits, 2, timeoutMs) < 0) {
     // A signal came: its byte is in the pipe.

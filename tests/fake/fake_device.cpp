@@ -11,10 +11,13 @@ struct ScriptedKey {
   PcKey key;
   uint8_t shift;
   bool duringPause;
+  bool isPaste;
+  std::string paste;
 };
 
 std::deque<ScriptedKey> script;
 std::deque<ScriptedKey> waiting;
+std::deque<std::string> waitingPastes;
 std::function<void()> waitObserver;
 uint64_t freeMemory = 524288;
 int bells = 0;
@@ -30,6 +33,7 @@ void FakeReset() {
   Cursor = CursorState{1, 1, false, 6, 7};
   script.clear();
   waiting.clear();
+  waitingPastes.clear();
   waitObserver = nullptr;
   freeMemory = 524288;
   bells = waits = pauses = lastPause = scrollHints = 0;
@@ -41,9 +45,13 @@ void FakeReset() {
 PcKey CharKey(uint8_t character) { return PcKey{character, 0}; }
 PcKey ExtKey(uint8_t scanCode) { return PcKey{0, scanCode}; }
 
-void FakeQueueKey(PcKey key, uint8_t shiftState) { script.push_back({key, shiftState, false}); }
-void FakeQueuePauseKey(PcKey key) { script.push_back({key, 0, true}); }
-void FakeTypeAhead(PcKey key) { waiting.push_back({key, 0, false}); }
+void FakeQueueKey(PcKey key, uint8_t shiftState) {
+  script.push_back({key, shiftState, false, false, ""});
+}
+void FakeQueuePauseKey(PcKey key) { script.push_back({key, 0, true, false, ""}); }
+void FakeTypeAhead(PcKey key) { waiting.push_back({key, 0, false, false, ""}); }
+void FakeQueuePaste(const std::string& text) { script.push_back({{}, 0, false, true, text}); }
+void FakePasteAhead(const std::string& text) { waitingPastes.push_back(text); }
 void FakeOnWait(std::function<void()> observer) { waitObserver = std::move(observer); }
 void FakeSetFreeMemory(uint64_t bytes) { freeMemory = bytes; }
 
@@ -70,12 +78,22 @@ bool DeviceTakeKey(PcKey& key, uint8_t& shiftState) {
   return true;
 }
 
+bool DeviceTakePaste(std::string& text) {
+  if (waitingPastes.empty()) return false;
+  text = waitingPastes.front();
+  waitingPastes.pop_front();
+  return true;
+}
+
 void DeviceWaitKey() {
   ++waits;
-  if (!waiting.empty()) return;
+  if (!waiting.empty() || !waitingPastes.empty()) return;
   if (waitObserver) waitObserver();
   if (script.empty() || script.front().duringPause) throw FakeScriptEnded{};
-  waiting.push_back(script.front());
+  if (script.front().isPaste)
+    waitingPastes.push_back(script.front().paste);
+  else
+    waiting.push_back(script.front());
   script.pop_front();
 }
 

@@ -1,7 +1,8 @@
 // The key decoder, fed what real terminals send: tmux 3.3a (send-keys into a
 // pane running `cat` on a raw pty, captured byte for byte), libvterm's
-// keyboard output at run time, and the key strings of the terminfo entries
-// linux and rxvt-unicode for the terminals that neither can play.
+// keyboard output at run time, the key strings of the terminfo entries
+// linux and rxvt-unicode for the terminals that neither can play, and st's
+// and xterm's documented keys.
 #include <gtest/gtest.h>
 #include <vterm.h>
 
@@ -182,6 +183,21 @@ const std::vector<KeyCase>& KeyCases() {
       {"terminfo xterm khome", "\x1BOH", Ext(71), 0},
       {"terminfo xterm kend", "\x1BOF", Ext(79), 0},
       {"terminfo xterm kf1 with Shift, older form", "\x1BO2P", Ext(84), LeftShift},
+
+      {"libvterm Ctrl+F1", VtermFunction(1, Ctrl), Ext(94), 0},
+      {"libvterm Shift+F4", VtermFunction(4, Shift), Ext(87), LeftShift},
+      {"st 0.9 Delete", "\x1B[P", Ext(83), 0},
+      {"st 0.9 Insert", "\x1B[4h", Ext(82), 0},
+      {"st 0.9 Ctrl+End", "\x1B[J", Ext(117), 0},
+      // 8-bit meta, xterm's and mlterm's default: the letter with bit 7 set,
+      // sent in UTF-8 as a Latin-1 character.
+      {"xterm 8-bit meta Alt+x (U+00F8)", "\xC3\xB8", Ext(45), 0},
+      {"xterm 8-bit meta Alt+w (U+00F7)", "\xC3\xB7", Ext(17), 0},
+      {"xterm 8-bit meta Alt+W (U+00D7)", "\xC3\x97", Ext(17), 0},
+      {"xterm 8-bit meta Alt+a (U+00E1)", "\xC3\xA1", Ext(30), 0},
+      {"xterm 8-bit meta Alt+z (U+00FA)", "\xC3\xBA", Ext(44), 0},
+      {"xterm 8-bit meta Alt+A (U+00C1)", "\xC3\x81", Ext(30), 0},
+      {"xterm 8-bit meta Alt+Z (U+00DA)", "\xC3\x9A", Ext(44), 0},
   };
   return cases;
 }
@@ -261,9 +277,20 @@ TEST(KeyDecoder, KeysTypedAheadComeOutWholeAndInOrder) {
                                               << Describe({keys[i]});
 }
 
+// Where a read may not end without changing what the bytes mean: right
+// after an ESC (a pause makes it the Esc key), and right after ESC P, ESC ],
+// ESC _ or ESC ^ (Alt with the key at the end of a read, a string that the
+// terminal reports when more follows in the same read).
+bool CutMatters(const std::string& stream, size_t cut) {
+  if (stream[cut - 1] == '\x1B') return true;
+  const char introducer = stream[cut - 1];
+  return cut >= 2 && stream[cut - 2] == '\x1B' &&
+         (introducer == 'P' || introducer == ']' || introducer == '_' || introducer == '^');
+}
+
 TEST(KeyDecoder, AnyStreamGivesTheSameKeysInOneReadAsInPieces) {
-  // Keys from the table mixed with stray bytes, cut anywhere but right after
-  // an ESC (where a pause makes it the Esc key).
+  // Keys from the table mixed with stray bytes, cut anywhere that does not
+  // change their meaning.
   std::mt19937 random(17);
   for (int round = 0; round < 300; ++round) {
     std::string stream;
@@ -278,7 +305,7 @@ TEST(KeyDecoder, AnyStreamGivesTheSameKeysInOneReadAsInPieces) {
     std::vector<TerminalKey> pieces;
     while (at < stream.size()) {
       size_t length = 1 + random() % 6;
-      while (at + length < stream.size() && stream[at + length - 1] == '\x1B') ++length;
+      while (at + length < stream.size() && CutMatters(stream, at + length)) ++length;
       Feed(stream.substr(at, length));
       at += length;
       now += 1;
@@ -378,8 +405,13 @@ TEST(KeyDecoder, EscBracketAloneIsAltBracketAfterTheTimeout) {
 TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
   const std::string unknown[] = {
       "\x1B[99~",            // no such key
-      "\x1B[200~",           // start of a bracketed paste
-      "\x1B[?1;2c",          // a device attributes report
+      "\x1B[201~",           // the end of a paste that never began
+      "\x1B[>41;379;0c",     // secondary device attributes (xterm)
+      "\x1B[<0;12;5M",       // an SGR mouse report
+      "\x1B]11;rgb:0000/0000/0000\x07",  // a colour report, ended by BEL
+      "\x1BP>|xterm(379)\x1B\\",          // xterm's version, ended by ST
+      "\x1BP1$r0m\x1B\\",                 // a setting other than the cursor's
+      "\x1B_Gi=1;OK\x1B\\",               // kitty's graphics answer (APC)
       "\x1B[97;5u",          // kitty's keyboard protocol
       "\x1B[27;5;9~",        // xterm's modifyOtherKeys
       "\x1B[1;5;9A",         // three parameters
@@ -399,7 +431,7 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
 
 TEST(KeyDecoder, ACharacterCp866LacksIsIgnored) {
   Reset();
-  Feed("\xE2\x82\xAC\xC3\xA4\xF0\x9F\x98\x80" "b\xFF" "c");  // € ä 😀, an invalid byte
+  Feed("\xE2\x82\xAC\xC3\x9F\xF0\x9F\x98\x80" "b\xFF" "c");  // € ß 😀, an invalid byte
   const std::vector<TerminalKey> keys = TakeAll();
   ASSERT_EQ(keys.size(), 2u) << Describe(keys);
   EXPECT_EQ(keys[0].key.character, 'b');
@@ -417,6 +449,10 @@ TEST(KeyDecoder, TypedTextInKoi8rAndCp866BecomesCp866) {
       {TerminalEncoding::Koi8r, "\xE3", Char(0x96)},      // Ц
       {TerminalEncoding::Koi8r, "\x1B\xC3", Ext(17)},     // Alt+ц
       {TerminalEncoding::Koi8r, "\xB3", Char(0xF0)},      // Ё
+      // Bytes that 8-bit meta would make Alt+x and Alt+Shift+W stay letters.
+      {TerminalEncoding::Koi8r, "\xF8", Char(0x9C)},      // Ь
+      {TerminalEncoding::Koi8r, "\xD7", Char(0xA2)},      // в
+      {TerminalEncoding::Cp866, "\xF8", Char(0xF8)},      // °
       {TerminalEncoding::Cp866, "\xE6", Char(0xE6)},
       {TerminalEncoding::Cp866, "\x1B\x96", Ext(17)},     // Alt+Ц
       {TerminalEncoding::Cp866, "\xFF", Char(0xFF)},
