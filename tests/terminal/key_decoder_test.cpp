@@ -493,4 +493,143 @@ TEST(KeyDecoder, AltWithEveryLetterOfTheRussianLayoutIsAltWithItsKey) {
   }
 }
 
+// ---- Pastes -----------------------------------------------------------------
+
+const std::string PasteStart = "\x1B[200~", PasteEnd = "\x1B[201~";
+
+std::vector<std::string> TakePastes() {
+  std::vector<std::string> pastes;
+  std::string text;
+  while (TakeDecodedPaste(text, now)) pastes.push_back(text);
+  return pastes;
+}
+
+TEST(KeyDecoder, APasteIsTextInCp866NeverKeysInOneReadOrInAnyTwo) {
+  struct Case {
+    const char* what;
+    std::string pasted;  // between the markers
+    std::string text;    // the paste, CP866
+  };
+  const Case cases[] = {
+      {"two lines: CR and LF each a blank", "first line\r\nsecond\n", "first line  second "},
+      {"ESC, W and a key's sequence are text", "\x1BW\x1B[A\tw\x1B" "x", "W[A w" "x"},
+      {"a false start of the end marker", "a\x1B[20b\x1B[201", "a[20b[201"},
+      {"Cyrillic kept, what CP866 lacks dropped", "Ёж€😀\x7F\x01", "\xF0\xA6"},
+  };
+  for (const Case& c : cases) {
+    const std::string stream = PasteStart + c.pasted + PasteEnd + "q";
+    for (size_t split = 0; split < stream.size(); ++split) {
+      SCOPED_TRACE(std::string(c.what) + ", split after byte " + std::to_string(split));
+      Reset();
+      Feed(stream.substr(0, split));
+      now += 5;
+      Feed(stream.substr(split));
+      const std::vector<TerminalKey> keys = TakeAll();
+      ASSERT_EQ(keys.size(), 1u) << Describe(keys);
+      EXPECT_EQ(keys[0].key.character, 'q') << "the key after the paste";
+      EXPECT_EQ(TakePastes(), std::vector<std::string>{c.text});
+    }
+  }
+}
+
+TEST(KeyDecoder, APasteRightAfterKeysTypedAheadComesWholeAcrossTwoReads) {
+  // The reader drops the keys typed ahead; the paste that came behind them
+  // goes on through the discard, wherever the read ended.
+  const std::string burst = "\x1B[B\x1B[B\x1B[6~xyz";
+  for (const auto& [first, second] :
+       {std::pair<std::string, std::string>{burst + PasteStart + "hel", "lo" + PasteEnd},
+        {burst + "\x1B[20", "0~hello" + PasteEnd},
+        {burst + PasteStart + "hello\x1B[2", "01~"}}) {
+    SCOPED_TRACE(first.substr(burst.size() + 1));
+    Reset();
+    Feed(first);
+    EXPECT_EQ(TakeAll().size(), 6u);
+    DropKeyOfHeldBytes();
+    EXPECT_TRUE(TakePastes().empty()) << "half a paste";
+    now += 20;
+    Feed(second);
+    EXPECT_EQ(TakeAll().size(), 0u);
+    EXPECT_EQ(TakePastes(), std::vector<std::string>{"hello"});
+  }
+}
+
+TEST(KeyDecoder, APasteWithoutItsEndEndsAfterASecondAndKeepsItsFirst4KiB) {
+  Reset();
+  Feed(PasteStart + "abc");
+  const int timeout = KeyDecoderTimeout(now);
+  EXPECT_GT(timeout, EscapeTimeoutMs) << "the wait must wake for the paste's end";
+  EXPECT_LE(timeout, PasteTimeoutMs);
+  now += timeout - 1;
+  Feed("\x1B[A");
+  EXPECT_FALSE(DecodedPasteWaiting(now));
+  now += 1;
+  EXPECT_EQ(TakePastes(), std::vector<std::string>{"abc[A"});
+  EXPECT_EQ(KeyDecoderTimeout(now), -1);
+  Feed("x");
+  ASSERT_EQ(TakeAll().size(), 1u) << "keys again after the paste";
+
+  // Past 4 KiB the text is dropped, but the paste still swallows it.
+  Reset();
+  Feed(PasteStart + std::string(LongestPaste - 1, 'a') + "bc\x1B[A" + "\r" + PasteEnd + "x");
+  const std::vector<std::string> pastes = TakePastes();
+  ASSERT_EQ(pastes.size(), 1u);
+  EXPECT_EQ(pastes[0], std::string(LongestPaste - 1, 'a') + "b");
+  const std::vector<TerminalKey> keys = TakeAll();
+  ASSERT_EQ(keys.size(), 1u) << Describe(keys);
+  EXPECT_EQ(keys[0].key.character, 'x');
+}
+
+// ---- Reports ----------------------------------------------------------------
+
+TEST(KeyDecoder, TheTerminalsAnswersAreReportsNeverKeysInOneReadOrInAnyTwo) {
+  struct Case {
+    std::string bytes;
+    TerminalReport report;
+  };
+  const Case cases[] = {
+      {"\x1B[?2004;2$y", {TerminalReport::ModeState, 2004, 2, false, ""}},
+      {"\x1B[?1036;0$y", {TerminalReport::ModeState, 1036, 0, false, ""}},
+      {"\x1B[?1007;1$y", {TerminalReport::ModeState, 1007, 1, false, ""}},
+      {"\x1BP1$r2 q\x1B\\", {TerminalReport::CursorShape, 0, 0, true, "2"}},
+      {"\x1BP0$r6 q\x1B\\", {TerminalReport::CursorShape, 0, 0, true, "6"}},
+      {"\x1BP0$r\x1B\\", {TerminalReport::CursorShape, 0, 0, false, ""}},
+      {"\x1B[?64;1;2;6;9;15;16;17;18;21;22;28c", {TerminalReport::DeviceAttributes, 0, 0, false, ""}},
+      {"\x1B[?62;c", {TerminalReport::DeviceAttributes, 0, 0, false, ""}},
+  };
+  for (const Case& c : cases) {
+    const std::string stream = c.bytes + "a";
+    for (size_t split = 0; split < stream.size(); ++split) {
+      if (split > 0 && CutMatters(stream, split) && stream[split - 1] != '\x1B') continue;
+      SCOPED_TRACE(c.bytes.substr(1) + ", split after byte " + std::to_string(split));
+      Reset();
+      Feed(stream.substr(0, split));
+      now += 5;
+      Feed(stream.substr(split));
+      const std::vector<TerminalKey> keys = TakeAll();
+      ASSERT_EQ(keys.size(), 1u) << Describe(keys);
+      EXPECT_EQ(keys[0].key.character, 'a');
+      TerminalReport report{};
+      ASSERT_TRUE(TakeTerminalReport(report));
+      EXPECT_EQ(report.kind, c.report.kind);
+      EXPECT_EQ(report.mode, c.report.mode);
+      EXPECT_EQ(report.state, c.report.state);
+      EXPECT_EQ(report.shapeKnown, c.report.shapeKnown);
+      EXPECT_EQ(report.shape, c.report.shape);
+      EXPECT_FALSE(TakeTerminalReport(report));
+    }
+  }
+}
+
+TEST(KeyDecoder, AltWithTheKeysThatBeginStringsIsAKeyAtTheEndOfARead) {
+  for (const auto& [bytes, scanCode] : {std::pair<std::string, uint8_t>{"\x1B]", 27},
+                                        {"\x1BP", 25},
+                                        {"\x1B_", 130}}) {
+    Reset();
+    Feed(bytes);
+    const std::vector<TerminalKey> keys = TakeAll();
+    ASSERT_EQ(keys.size(), 1u) << bytes.substr(1);
+    EXPECT_EQ(keys[0].key.scanCode, scanCode) << bytes.substr(1);
+  }
+}
+
 }  // namespace
