@@ -13,12 +13,12 @@ run: build
 	cd $(BUILD) && ./quorval
 
 build:
-	tools/ensure-packages run
+	sh tools/ensure-packages run
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
 test:
-	tools/ensure-packages test
+	sh tools/ensure-packages test
 	cmake -S . -B $(BUILD)-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 	cmake --build $(BUILD)-test -j $(JOBS)
 	ctest --test-dir $(BUILD)-test --output-on-failure -j $(JOBS)
@@ -29,7 +29,7 @@ test:
 # libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer; fails on
 # any crash, hang or sanitizer report.
 fuzz:
-	tools/ensure-packages fuzz
+	sh tools/ensure-packages fuzz
 	cmake -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++-14 \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DQUORVAL_FUZZ=ON
 	cmake --build $(FUZZ) -j $(JOBS) --target fuzz_targets
@@ -37,7 +37,7 @@ fuzz:
 
 # Not a test: measures the program against less and prints a table.
 bench:
-	tools/ensure-packages bench
+	sh tools/ensure-packages bench
 	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DQUORVAL_BENCH=ON
 	cmake --build $(BENCH) -j $(JOBS) --target quorval_bench
 	$(BENCH)/bench/quorval_bench

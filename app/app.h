@@ -1,18 +1,10 @@
-// Start-up, the main loop, the exit screen and the search-text memo.
+// Start-up, the main loop and the exit screen.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "viewer/viewer.h"
-
-extern std::string SearchText;
-extern BrowsePosition savedContentsState;
-extern int16_t selectedEntry;
-
-// The title line and the credit line of the exit screen and the help window.
-extern const std::string TitleLine;
-extern const std::string CreditLine;
+#include "document/document.h"
 
 // Start-up and the main loop; never returns.
 [[noreturn]] void RunViewer();
@@ -21,8 +13,8 @@ extern const std::string CreditLine;
 // The frame title of a contents entry: its heading line, trimmed, in
 // capitals, cut to 68 characters and "..." when longer than 70.
 std::string SectionTitle(int16_t entry);
-// Reads the memo into SearchText.
-void ReadSearchMemo();
-// Stores SearchText in the memo.
-void WriteSearchMemo();
+// Reads ProgramDir + fileName into lines (DocLines) and the contents; a
+// failed load shows its error box and ends the program through the exit
+// screen.
+void LoadDocument(LineList& lines, const std::string& fileName);
 [[noreturn]] void QuitProgram();

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/app.h"
+#include "config/config.h"
 #include "screen/screen.h"
 #include "screen/terminal/terminal.h"
 

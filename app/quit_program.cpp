@@ -1,6 +1,8 @@
 // The exit screen, the only way the program ends: two lines left for the
 // command prompt that follows, and the search text stored for the next run.
 #include "app/app.h"
+#include "config/config.h"
+#include "dialogs/dialogs.h"
 #include "screen/screen.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // Start-up and the main loop, which alternates between the contents list and
 // one open section until the user leaves from the contents.
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -9,13 +10,13 @@
 #include "config/config.h"
 #include "dialogs/dialogs.h"
 #include "document/document.h"
+#include "export/export.h"
 #include "screen/screen.h"
 #include "viewer/viewer.h"
 
 namespace {
 
 const std::string DocumentName = "k73qv.txt";
-const std::string ExportName = "quorval.txt";
 
 constexpr std::size_t LongestTitle = 70;
 constexpr std::size_t CutTitleLength = 68;
@@ -28,19 +29,20 @@ void CreateSharedData() {
   SectionLines.assign(2, blank);
   ColourSet = DefaultColours;
   BrowseState = BrowsePosition{0, 0, 0, 0};
-  savedContentsState = BrowsePosition{0, 0, 0, 0};
-  selectedEntry = 0;
 }
 
 // The export file only ever holds the sections copied during this run.
+// Whatever stands at its name goes, a link as a link (its target stays),
+// so that no export is written through something planted there; only a
+// directory cannot be removed, and stops the start as a file would that
+// cannot be deleted.
 void RemoveOldExport() {
-  const std::string path = ProgramDir + ExportName;
-  if (!FileExists(path)) return;
-  if (std::remove(path.c_str()) != 0)
-    FailProgram("cannot delete " + path + ": " + std::strerror(errno));
+  const std::string path = ProgramDir + ExportFileName;
+  if (unlink(path.c_str()) == 0 || errno == ENOENT) return;
+  FailProgram("cannot delete " + path + ": " + std::strerror(errno));
 }
 
-void ShowSection() {
+void ShowSection(int16_t selectedEntry) {
   BrowseState.top = 0;
   ShowWindow(SectionTitle(selectedEntry), FrameWindow);
   BuildSection(selectedEntry, SectionLines);
@@ -53,16 +55,18 @@ void ShowSection() {
 }  // namespace
 
 std::string SectionTitle(int16_t entry) {
-  std::string title = TrimBlanks(
-      RecordText(DocLines[static_cast<std::size_t>(TocLineNo[static_cast<std::size_t>(entry)])]));
-  ConvertCase(title, 1);
-  for (char& letter : title)
-    if (letter == 'Y') letter = '\x93';  // Cyrillic capital U
+  std::string title = TrimBlanks(HeadingLine(entry));
+  ConvertCase(title, Capitals);
+  LatinYToCyrillicU(title);
   if (title.size() > LongestTitle) title = title.substr(0, CutTitleLength) + "...";
   return title;
 }
 
+// The contents position is kept while a section is open; the entry chosen
+// last is the one the section shows.
 void RunMainLoop() {
+  BrowsePosition savedContentsState{0, 0, 0, 0};
+  int16_t selectedEntry = 0;
   for (;;) {
     ShowWindow("Policy Viewer: CONTENTS", FrameWindow);
     BrowseState = savedContentsState;
@@ -71,8 +75,8 @@ void RunMainLoop() {
     savedContentsState = BrowseState;
     BrowseState = BrowsePosition{0, 0, 0, 0};
     // Esc (Alt+X too) and F10 leave; Enter, Ins and Space open the entry.
-    if (command == 27 || command == 68) QuitProgram();
-    ShowSection();
+    if (command == KeyEsc || command == KeyF10) QuitProgram();
+    ShowSection(selectedEntry);
   }
 }
 

@@ -7,12 +7,33 @@
 
 namespace {
 
-// Not a part of any ordinary install path. A program whose path holds it
-// runs inside the development environment and takes its files from the
-// current directory.
+// A directory named QDE, or with a name that ends in -QDE (build-QDE), holds
+// the development environment: a program under it takes its files from the
+// current directory. Only a whole name counts: the letters inside a longer
+// one (SQDEMO) are an ordinary directory, whose files must stay its own.
 const std::string DevelopmentMarker = "QDE";
+const std::string MarkerSuffix = "-" + DevelopmentMarker;
+
+bool IsMarkerName(const std::string& name) {
+  return name == DevelopmentMarker ||
+         (name.size() >= MarkerSuffix.size() &&
+          name.compare(name.size() - MarkerSuffix.size(), MarkerSuffix.size(), MarkerSuffix) == 0);
+}
+
+// Whether a directory name of the path, up to its last "/", is the marker.
+bool InDevelopmentEnvironment(const std::string& programPath, std::size_t lastSlash) {
+  std::size_t start = 0;
+  while (start < lastSlash) {
+    const std::size_t end = programPath.find('/', start);
+    if (IsMarkerName(programPath.substr(start, end - start))) return true;
+    start = end + 1;
+  }
+  return false;
+}
 
 }  // namespace
+
+std::string ProgramDir;
 
 void GetProgramPath(std::string& buffer) {
   // The kernel records the program's file with every link resolved. The
@@ -33,8 +54,7 @@ void GetProgramPath(std::string& buffer) {
 }
 
 std::string ProgramDirFor(const std::string& programPath) {
-  if (programPath.find(DevelopmentMarker) != std::string::npos) return "";
   const std::size_t lastSlash = programPath.rfind('/');
-  if (lastSlash == std::string::npos) return "";
+  if (lastSlash == std::string::npos || InDevelopmentEnvironment(programPath, lastSlash)) return "";
   return programPath.substr(0, lastSlash + 1);
 }

@@ -6,10 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <string>
 
-#include "app/app.h"
 #include "config/config.h"
 #include "document/document.h"
 #include "screen/screen.h"
@@ -17,6 +15,9 @@
 namespace {
 
 const std::string ConfigName = "quorval.cfg";
+// Far more than any colour file needs; what lies beyond is not read, so that
+// a huge or endless file cannot hold up the start.
+constexpr std::size_t ConfigReadLimit = 64 * 1024;
 
 // The four fields of a colour line, or false when the line is none.
 bool SplitColourLine(const std::string& line, std::string fields[4]) {
@@ -64,11 +65,13 @@ int16_t ColourValue(const std::string& field, const std::string& where) {
 
 }  // namespace
 
+ColourSetRecord ColourSet = DefaultColours;
+
 void ReadColourFile(const std::string& path) {
   if (!FileExists(path)) return;
   TextFile file;
   errno = 0;
-  if (!OpenTextFile(path, std::numeric_limits<std::size_t>::max(), file))
+  if (!OpenTextFileStart(path, ConfigReadLimit, file))
     FailProgram("cannot read " + path +
                 (errno != 0 ? std::string(": ") + std::strerror(errno) : ""));
   std::string line;

@@ -14,9 +14,48 @@ constexpr int16_t SearchPrompt = 3;
 // A key as a command: the character code for Enter, Esc, Backspace, Space,
 // Ctrl+Y and Tab; the scan code for an extended key; 1082 for Shift+Ins.
 using CommandCode = int16_t;
+enum : CommandCode {
+  KeyBackspace = 8,
+  KeyTab = 9,
+  KeyEnter = 13,
+  KeyCtrlY = 25,
+  KeyEsc = 27,
+  KeySpace = 32,
+  KeyF1 = 59,
+  KeyF2 = 60,
+  KeyF3 = 61,
+  KeyF4 = 62,
+  KeyF5 = 63,
+  KeyF6 = 64,
+  KeyF7 = 65,
+  KeyF8 = 66,
+  KeyF9 = 67,
+  KeyF10 = 68,
+  KeyHome = 71,
+  KeyUp = 72,
+  KeyPgUp = 73,
+  KeyLeft = 75,
+  KeyRight = 77,
+  KeyEnd = 79,
+  KeyDown = 80,
+  KeyPgDn = 81,
+  KeyIns = 82,
+  KeyDel = 83,
+  KeyCtrlEnd = 117,
+  KeyCtrlHome = 119,
+  KeyShiftIns = 1082,
+};
 // From ReadEditKey: a paste is waiting (TakePaste gives its text). No key
 // has this code.
 constexpr CommandCode PasteCommand = 2000;
+
+// The two views of the browser; the key bar and the help follow them.
+constexpr int16_t ContentsMode = 1;
+constexpr int16_t SectionMode = 2;
+
+// The title line and the credit line of the exit screen and the help window.
+extern const std::string TitleLine;
+extern const std::string CreditLine;
 
 void ShowWindow(const std::string& text, int16_t kind);
 // The free-memory text of the frame's title row.
@@ -28,3 +67,7 @@ void ReadEditKey(CommandCode& code, int16_t& character);
 void EditLine(int16_t row, int16_t column, int16_t width, std::string& text, CommandCode& code);
 
 void ShowHelp(int16_t mode);
+
+// The function-key bar on row 25 for a mode: 0 (the frame's, no labels),
+// ContentsMode or SectionMode.
+void DrawKeyBar(int16_t mode);

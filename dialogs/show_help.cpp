@@ -4,10 +4,8 @@
 #include <array>
 #include <string>
 
-#include "app/app.h"
 #include "dialogs/dialogs.h"
 #include "screen/screen.h"
-#include "viewer/viewer.h"
 
 namespace {
 
@@ -82,14 +80,9 @@ const HelpLines& LinesFor(int16_t mode) {
   return mode == SectionMode ? sectionLines : contentsLines;
 }
 
-void PutAt(int16_t row, int16_t column, const std::string& text, int16_t attr) {
-  PlaceCursor(row, column);
-  PutText(text, attr);
-}
-
 // Centred on the screen's middle column.
 void PutCentred(int16_t row, const std::string& text) {
-  PutAt(row, static_cast<int16_t>(40 - static_cast<int>(text.size()) / 2), text, HeadingAttr);
+  PutTextAt(row, static_cast<int16_t>(40 - static_cast<int>(text.size()) / 2), text, HeadingAttr);
 }
 
 // A single line across the inner frame, joined to its double sides.
@@ -98,17 +91,16 @@ const std::string Separator = "\xC7" + std::string(64, '\xC4') + "\xB6";
 }  // namespace
 
 void ShowHelp(int16_t mode) {
-  std::string savedScreen(static_cast<std::size_t>(SaveRectSize(3, 5, 24, 78)), ' ');
-  SaveRect(3, 5, 24, 78, savedScreen);
+  const std::string savedScreen = SavedRect(3, 5, 24, 78);
 
-  DrawBox(3, 5, 23, 76, WindowAttr, 10);
-  DrawBox(4, 8, 22, 73, WindowAttr, 2);
-  PutAt(4, 38, " Help ", WindowAttr);
+  DrawBox(3, 5, 23, 76, WindowAttr, ShadowedBox + PlainBox);
+  DrawBox(4, 8, 22, 73, WindowAttr, DoubleFrame);
+  PutTextAt(4, 38, " Help ", WindowAttr);
   PutCentred(5, TitleLine);
   PutCentred(6, CreditLine);
-  PutAt(7, 8, Separator, WindowAttr);
-  PutAt(20, 8, Separator, WindowAttr);
-  PutAt(21, 38, "[ Ok ]", OkAttr);
+  PutTextAt(7, 8, Separator, WindowAttr);
+  PutTextAt(20, 8, Separator, WindowAttr);
+  PutTextAt(21, 38, "[ Ok ]", OkAttr);
 
   const HelpLines& lines = LinesFor(mode);
   for (int16_t i = 1; i <= 12; ++i) {

@@ -7,7 +7,6 @@
 #include "config/config.h"
 #include "dialogs/dialogs.h"
 #include "screen/screen.h"
-#include "viewer/viewer.h"
 
 namespace {
 
@@ -15,10 +14,6 @@ constexpr int16_t FrameAttr = 27;
 constexpr int16_t InfoAttr = 112;
 constexpr int16_t ErrorAttr = 79;
 constexpr int16_t OkAttr = 112;
-
-constexpr int16_t PlainStyle = 0;
-constexpr int16_t DoubleFrameStyle = 2;
-constexpr int16_t ShadowedStyle = 10;
 
 constexpr char Separator = '\xFF';
 
@@ -44,12 +39,11 @@ MessageParts SplitMessage(const std::string& text) {
 int16_t Length(const std::string& text) { return static_cast<int16_t>(text.size()); }
 
 void PutAt(int row, int column, const std::string& text, int16_t attr) {
-  PlaceCursor(static_cast<int16_t>(row), static_cast<int16_t>(column));
-  PutText(text, attr);
+  PutTextAt(static_cast<int16_t>(row), static_cast<int16_t>(column), text, attr);
 }
 
 void DrawFrame(const std::string& title) {
-  DrawBox(2, 1, 24, 80, FrameAttr, PlainStyle);
+  DrawBox(2, 1, 24, 80, FrameAttr, PlainBox);
   PutAt(1, 1, std::string(ScreenColumns, ' '), ColourSet.statusAttr);
   const std::string freeMemory = FreeMemoryText(FreeMemoryBytes());
   PutAt(1, 78, "0%", ColourSet.statusAttr);
@@ -59,38 +53,48 @@ void DrawFrame(const std::string& title) {
   DrawKeyBar(0);
 }
 
-void DrawInfoBox(const MessageParts& parts) {
+// Where a message box stands: its first row, and how far left of the info
+// box's columns its frames and line 1 begin.
+struct BoxPlace {
+  int top;
+  int shift;
+  int16_t attr;
+};
+constexpr BoxPlace InfoPlace{6, 0, InfoAttr};
+// One column further left than the info box, and lower on the screen.
+constexpr BoxPlace ErrorPlace{10, 1, ErrorAttr};
+
+// The outer box with its shadow, the double frame inside it, and the three
+// lines, each centred on its own length; the outer box is one row taller
+// for the error box's button.
+void DrawMessageBox(const MessageParts& parts, const BoxPlace& place, int height) {
   const int t = Length(parts.title), a = Length(parts.line1), b = Length(parts.line2);
   const int w = (a + 10) / 2, v = (a + 2) / 2;
-  DrawBox(6, static_cast<int16_t>(41 - w), 11, static_cast<int16_t>(40 + w), InfoAttr,
-          ShadowedStyle);
-  DrawBox(7, static_cast<int16_t>(40 - v), 10, static_cast<int16_t>(41 + v), InfoAttr,
-          DoubleFrameStyle);
-  PutAt(7, 41 - (t + 2) / 2, " " + parts.title + " ", InfoAttr);
-  PutAt(8, 42 - (a + 2) / 2, parts.line1, InfoAttr);
-  PutAt(9, 42 - (b + 2) / 2, parts.line2, InfoAttr);
+  const int top = place.top;
+  DrawBox(static_cast<int16_t>(top), static_cast<int16_t>(41 - place.shift - w),
+          static_cast<int16_t>(top + height - 1), static_cast<int16_t>(40 + w), place.attr,
+          ShadowedBox + PlainBox);
+  DrawBox(static_cast<int16_t>(top + 1), static_cast<int16_t>(40 - place.shift - v),
+          static_cast<int16_t>(top + height - 2), static_cast<int16_t>(41 + v), place.attr,
+          DoubleFrame);
+  PutAt(top + 1, 41 - (t + 2) / 2, " " + parts.title + " ", place.attr);
+  PutAt(top + 2, 42 - place.shift - (a + 2) / 2, parts.line1, place.attr);
+  PutAt(top + 3, 42 - (b + 2) / 2, parts.line2, place.attr);
 }
 
-// One column further left than the info box, with an Ok button, and it
-// waits for a key.
+void DrawInfoBox(const MessageParts& parts) { DrawMessageBox(parts, InfoPlace, 6); }
+
+// With an Ok button, and it waits for a key.
 void DrawErrorBox(const MessageParts& parts) {
-  const int t = Length(parts.title), a = Length(parts.line1), b = Length(parts.line2);
-  const int w = (a + 10) / 2, v = (a + 2) / 2;
-  DrawBox(10, static_cast<int16_t>(40 - w), 16, static_cast<int16_t>(40 + w), ErrorAttr,
-          ShadowedStyle);
-  DrawBox(11, static_cast<int16_t>(39 - v), 15, static_cast<int16_t>(41 + v), ErrorAttr,
-          DoubleFrameStyle);
-  PutAt(11, 41 - (t + 2) / 2, " " + parts.title + " ", ErrorAttr);
-  PutAt(12, 41 - (a + 2) / 2, parts.line1, ErrorAttr);
-  PutAt(13, 42 - (b + 2) / 2, parts.line2, ErrorAttr);
+  DrawMessageBox(parts, ErrorPlace, 7);
   PutAt(14, 39, " Ok ", OkAttr);
   CommandCode closingKey = 0;
   WaitCommand(closingKey);
 }
 
 void DrawSearchPrompt() {
-  DrawBox(6, 4, 11, 77, InfoAttr, ShadowedStyle);
-  DrawBox(7, 7, 10, 74, InfoAttr, DoubleFrameStyle);
+  DrawBox(6, 4, 11, 77, InfoAttr, ShadowedBox + PlainBox);
+  DrawBox(7, 7, 10, 74, InfoAttr, DoubleFrame);
   PutAt(7, 37, " Browse ", InfoAttr);
   PutAt(8, 9, "Search for the string ", InfoAttr);
   PutAt(9, 9, std::string(64, ' '), ColourSet.statusAttr);

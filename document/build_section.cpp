@@ -19,7 +19,7 @@ std::string StoredLine(std::size_t lineNo) {
 std::string FirstLine(std::string text) {
   if (text.find(DoubleRule) != std::string::npos) text = std::string(RecordLength, ' ');
   if (text.find(SingleRule) != std::string::npos) text = std::string(RecordLength, ' ');
-  ConvertCase(text, 1);
+  ConvertCase(text, Capitals);
   return text;
 }
 

@@ -5,8 +5,6 @@
 #include "document/document.h"
 #include "screen/screen.h"
 
-int16_t TocEntryCount = 0;
-
 namespace {
 
 // Fragments of ordinary text that begin with a number: clock times, dates,
@@ -15,9 +13,6 @@ const std::string ExclusionList =
     "1:\xFF" "11,\xFF" "5,\xFF" "9,\xFF" "6 and 7\xFF" "9 \xA8\xFF" "1)\xFF" "2)\xFF" "3)\xFF" "4)\xFF" "5)\xFF"
     "6)\xFF" "7)\xFF" "8)\xFF" "03.00\xFF" "23.00\xFF" "100 \xFF" "50%\xFF" "05:30\xFF" "31/12\xFF"
     "13 \xE1\xA5\xAD\xFF";
-
-constexpr char LatinCapitalY = 'Y';
-constexpr char CyrillicCapitalU = '\x93';
 
 // Fewer than four characters leave no fourth one to drop.
 constexpr std::size_t ShortestHeading = 4;
@@ -29,12 +24,8 @@ std::string Reformat(const std::string& heading) {
 }
 
 void AppendEntry(const std::string& row, int16_t lineNo) {
-  ++TocEntryCount;
-  const std::size_t size = static_cast<std::size_t>(TocEntryCount) + 1;
-  TocLines.resize(size);
-  TocLineNo.resize(size);
-  TocLines[static_cast<std::size_t>(TocEntryCount)] = ToRecord(row);
-  TocLineNo[static_cast<std::size_t>(TocEntryCount)] = lineNo;
+  TocLines.push_back(ToRecord(row));
+  TocLineNo.push_back(lineNo);
 }
 
 // Most lines begin with a letter: NumericValue would find no number in them
@@ -76,6 +67,10 @@ bool IsWhole(double value) {
 
 }  // namespace
 
+std::string HeadingLine(int16_t entry) {
+  return RecordText(DocLines[static_cast<std::size_t>(TocLineNo[static_cast<std::size_t>(entry)])]);
+}
+
 bool IsPlainHeading(const std::string& text) {
   for (const std::string& token : ExclusionTokens())
     if (text.find(token) != std::string::npos) return false;
@@ -93,11 +88,10 @@ bool ScanHeading(const std::string& lineText, int16_t lineNo) {
 
   if (!NumericValue(heading, value)) return false;
   const bool topLevel = IsWhole(value);
-  if (topLevel) ConvertCase(heading, 1);
+  if (topLevel) ConvertCase(heading, Capitals);
   if (heading.size() < ShortestHeading) return false;
   heading = Reformat(heading);
-  for (char& byte : heading)
-    if (byte == LatinCapitalY) byte = CyrillicCapitalU;
+  LatinYToCyrillicU(heading);
   AppendEntry(topLevel ? heading : "   " + heading, lineNo);
   return true;
 }

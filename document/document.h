@@ -31,36 +31,45 @@ LineRecord ToRecord(const std::string& text);
 // All 80 characters, trailing blanks included.
 std::string RecordText(const LineRecord& record);
 
-// A text file read whole, and the position of the next unread byte.
+// A text file read into memory, and the position of the next unread byte.
 struct TextFile {
+  // Up to the first Ctrl-Z, which ends the file: nothing after it is read.
   std::string bytes;
   std::size_t position = 0;
-  // No NUL or Ctrl-Z lies between position and stop, so that a line is
-  // searched for its CR alone; OpenTextFile sets it, and the reads move it
-  // on once they pass it.
+  // No NUL lies between position and stop, so that a line is searched for
+  // its CR alone; the reads move it on once they pass it.
   std::size_t stop = 0;
+  // The bytes are only the start of a longer file: a line that runs to
+  // their end is cut, and is not read at all.
+  bool cut = false;
 };
 // Opens and reads path; false when it cannot be opened or read, or when it
-// is longer than maxSize bytes (tested before anything is read).
+// is longer than maxSize bytes.
 bool OpenTextFile(const std::string& path, std::size_t maxSize, TextFile& file);
+// Opens path and reads no more than its first limit bytes; false when it
+// cannot be opened or read.
+bool OpenTextFileStart(const std::string& path, std::size_t limit, TextFile& file);
+// Makes file.bytes as they stand the file to read, from its start; cut: they
+// are only the start of a longer file.
+void StartReading(TextFile& file, bool cut);
 // The end-of-file test: no byte left, or the next byte is Ctrl-Z.
 bool AtEndOfFile(const TextFile& file);
-// The next line by the line rules; false when asked at the end of the file.
+// The next line by the line rules; false when asked at the end of the file,
+// or for the line that the end of a cut file cuts.
 bool ReadTextLine(TextFile& file, std::string& line);
 
 // The value of the number at the start of text; false when it is an error.
 bool NumericValue(const std::string& text, double& value);
 bool IsPlainHeading(const std::string& text);
-// The last contents row written; the loader sets it to 10 before the first
-// line, so the first entry lands in row 11.
-extern int16_t TocEntryCount;
-// Offers one document line to the contents builder; false fails the load.
+// The document line, all 80 characters, of a contents entry's heading.
+std::string HeadingLine(int16_t entry);
+// Offers one document line to the contents builder, which appends an entry
+// to TocLines and TocLineNo for a heading; false fails the load. The loader
+// puts the ten header rows in place first, so the first entry is row 11.
 bool ScanHeading(const std::string& lineText, int16_t lineNo);
 
-// Reads ProgramDir + fileName into the store and builds the contents; false
-// when the load failed (the store is then left empty, as at start-up).
-bool ReadDocument(const std::string& fileName);
-// The load with its failure path: on failure an error box, then the exit.
-void LoadDocument(LineList& lines, const std::string& fileName);
+// Reads the document at path into lines (DocLines) and builds the contents;
+// false when the load failed (the store is then left empty, as at start-up).
+bool ReadDocument(const std::string& path, LineList& lines);
 
 void BuildSection(int16_t index, LineList& lines);

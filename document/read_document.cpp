@@ -3,7 +3,6 @@
 // at start-up.
 #include <exception>
 
-#include "config/config.h"
 #include "document/document.h"
 
 namespace {
@@ -17,31 +16,31 @@ constexpr int16_t HeaderRows = 10;
 constexpr int16_t Line819 = 819;
 constexpr int16_t Line1638 = 1638;
 
-void EmptyStore() {
-  DocLines.assign(2, LineRecord{});
+void EmptyStore(LineList& lines) {
+  lines.assign(2, LineRecord{});
   TocLines.assign(2, LineRecord{});
   TocLineNo.assign(2, 0);
   SideBuffer819 = LineRecord{};
   SideBuffer1638 = LineRecord{};
-  TocEntryCount = 0;
 }
 
 // Room for the largest document, so the arrays never move while they grow.
-void StartStore() {
-  EmptyStore();
-  DocLines.resize(1);
-  TocLines.resize(1);
-  TocLineNo.resize(1);
-  DocLines.reserve(MaxStoredLines + 1);
+// The header rows are written at the end; until then they are blank, so
+// that the first entry lands in row 11.
+void StartStore(LineList& lines) {
+  EmptyStore(lines);
+  lines.resize(1);
+  TocLines.assign(HeaderRows + 1, LineRecord{});
+  TocLineNo.assign(HeaderRows + 1, 0);
+  lines.reserve(MaxStoredLines + 1);
   TocLines.reserve(MaxStoredLines + HeaderRows + 1);
   TocLineNo.reserve(MaxStoredLines + HeaderRows + 1);
-  TocEntryCount = HeaderRows;
 }
 
-void StoreLine(const std::string& line, int16_t lineNo) {
-  DocLines.push_back(ToRecord(line));
-  if (lineNo == Line819) SideBuffer819 = DocLines.back();
-  if (lineNo == Line1638) SideBuffer1638 = DocLines.back();
+void StoreLine(LineList& lines, const std::string& line, int16_t lineNo) {
+  lines.push_back(ToRecord(line));
+  if (lineNo == Line819) SideBuffer819 = lines.back();
+  if (lineNo == Line1638) SideBuffer1638 = lines.back();
 }
 
 bool SkipDroppedLines(TextFile& file, std::string& line) {
@@ -50,7 +49,7 @@ bool SkipDroppedLines(TextFile& file, std::string& line) {
   return true;
 }
 
-bool ReadLines(TextFile& file) {
+bool ReadLines(TextFile& file, LineList& lines) {
   std::string line;
   int16_t stored = 0;
   bool skipped = false;
@@ -62,7 +61,7 @@ bool ReadLines(TextFile& file) {
       skipped = true;
     }
     if (stored > MaxStoredLines) return false;
-    StoreLine(line, stored);
+    StoreLine(lines, line, stored);
     if (!ScanHeading(line, stored)) return false;
   }
   return true;
@@ -70,26 +69,26 @@ bool ReadLines(TextFile& file) {
 
 // A blank row, the title block, a blank row. Needs at least one entry
 // (so that row 10 exists) and the title block with one line after it.
-bool WriteHeaderRows() {
-  if (TocEntryCount <= HeaderRows || DocLines.size() <= TitleLines + 1) return false;
+bool WriteHeaderRows(const LineList& lines) {
+  if (TocLines.size() <= HeaderRows + 1 || lines.size() <= TitleLines + 1) return false;
   const LineRecord blank = ToRecord("");
   TocLines[1] = blank;
-  for (int row = 2; row <= TitleLines + 1; ++row) TocLines[row] = DocLines[row - 1];
+  for (int row = 2; row <= TitleLines + 1; ++row) TocLines[row] = lines[row - 1];
   TocLines[HeaderRows] = blank;
   return true;
 }
 
 }  // namespace
 
-bool ReadDocument(const std::string& fileName) {
+bool ReadDocument(const std::string& path, LineList& lines) {
   bool loaded = false;
   try {
-    StartStore();
+    StartStore(lines);
     TextFile file;
-    loaded = OpenTextFile(ProgramDir + fileName, MaxDocumentBytes, file) && ReadLines(file) && WriteHeaderRows();
+    loaded = OpenTextFile(path, MaxDocumentBytes, file) && ReadLines(file, lines) && WriteHeaderRows(lines);
   } catch (const std::exception&) {
     loaded = false;
   }
-  if (!loaded) EmptyStore();
+  if (!loaded) EmptyStore(lines);
   return loaded;
 }

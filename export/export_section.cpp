@@ -3,6 +3,7 @@
 // Lines are CP866 as stored, each ended by CR LF. Every failure ends in one
 // error box; lines already written stay in the file.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,39 +13,28 @@
 #include "export/export.h"
 #include "screen/screen.h"
 
+const std::string ExportFileName = "quorval.txt";
+
 namespace {
 
-const std::string ExportFileName = "quorval.txt";
 constexpr int TitleBlockLines = 6;
 
 // The heading in capitals, with Cyrillic Н written as Latin H and Latin Y as
 // Cyrillic У.
 std::string ConvertedHeading(const std::string& heading) {
   std::string text = heading;
-  ConvertCase(text, 1);
+  ConvertCase(text, Capitals);
   text = TrimBlanks(text);
-  for (char& c : text) {
-    if (c == '\x8D')
-      c = 'H';
-    else if (c == 'Y')
-      c = '\x93';
-  }
+  for (char& c : text)
+    if (c == '\x8D') c = 'H';
+  LatinYToCyrillicU(text);
   return text;
 }
 
 // A short write is carried on; only a real error (a full disk) fails.
 bool WriteLine(int file, const std::string& text) {
   const std::string line = text + "\r\n";
-  std::size_t done = 0;
-  while (done < line.size()) {
-    const ssize_t written = write(file, line.data() + done, line.size() - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(written);
-  }
-  return true;
+  return WriteAll(file, line.data(), line.size());
 }
 
 bool WriteRecord(int file, const LineRecord& record) {
@@ -68,9 +58,15 @@ bool WriteBlock(int file, const std::string& heading, const LineList& sectionLin
 bool AppendBlock(const std::string& heading, const LineList& sectionLines) {
   if (DocLines.size() <= TitleBlockLines) return false;
   const std::string path = ProgramDir + ExportFileName;
-  const int file = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
+  // Never through a link (planted to make the export write elsewhere), and
+  // never held by what cannot take a file's lines: a FIFO would block the
+  // open until a reader came, with no key taken meanwhile.
+  const int file =
+      open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (file < 0) return false;
-  const bool written = WriteBlock(file, heading, sectionLines);
+  struct stat status {};
+  const bool ordinary = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+  const bool written = ordinary && WriteBlock(file, heading, sectionLines);
   // Some file systems report a failed write only at close; close exactly once,
   // since the descriptor is gone after close whatever it returns.
   const bool closed = close(file) == 0;
@@ -80,9 +76,10 @@ bool AppendBlock(const std::string& heading, const LineList& sectionLines) {
 }  // namespace
 
 void ExportSection(const std::string& heading, const LineList& sectionLines) {
-  std::string saved(static_cast<std::size_t>(SaveRectSize(6, 24, 17, 58)), ' ');
-  SaveRect(6, 24, 17, 58, saved);
+  const std::string saved = SavedRect(6, 24, 17, 58);
   ShowWindow("Copy\xFFWriting the file\xFF" + ExportFileName, InfoBox);
+  // On the screen before the file is tried, whatever the trying takes.
+  ShowScreenNow();
   if (AppendBlock(heading, sectionLines))
     PauseOrKey(1000);
   else

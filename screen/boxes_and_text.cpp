@@ -32,8 +32,6 @@ void PutAttr(int row, int column, uint8_t attr) {
   if (OnScreen(row, column)) ScreenMemory[CellOffset(row, column) + 1] = attr;
 }
 
-uint8_t LowByte(int16_t word) { return static_cast<uint8_t>(static_cast<uint16_t>(word) & 0xFF); }
-uint8_t HighByte(int16_t word) { return static_cast<uint8_t>(static_cast<uint16_t>(word) >> 8); }
 
 // One row of a box: the end characters at c1 and c2, the middle character
 // in between unless the middle is left untouched.
@@ -94,6 +92,11 @@ void PutText(const std::string& text, int16_t attrWord) {
     if (cell >= ScreenCells) return;
     PutNext(cell, static_cast<uint8_t>(byte), attr);
   }
+}
+
+void PutTextAt(int16_t row, int16_t column, const std::string& text, int16_t attrWord) {
+  PlaceCursor(row, column);
+  PutText(text, attrWord);
 }
 
 void PutMarkedText(const std::string& text, int16_t attrWord, int16_t markWord) {

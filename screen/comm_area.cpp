@@ -60,17 +60,6 @@ bool ReadExactly(int file, uint8_t* bytes, std::size_t count) {
   return true;
 }
 
-bool WriteAll(int file, const uint8_t* bytes, std::size_t count) {
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t put = write(file, bytes + done, count - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
 bool ReadMemo(int directory, uint8_t bytes[CommAreaBytes]) {
   // Non-blocking, so that a FIFO planted in the memo's place cannot hold us.
   const int file = openat(directory, MemoName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

@@ -52,3 +52,8 @@ void ConvertCase(std::string& text, int16_t mode) {
     afterLetter = IsLetter(code);
   }
 }
+
+void LatinYToCyrillicU(std::string& text) {
+  for (char& byte : text)
+    if (byte == 'Y') byte = '\x93';
+}

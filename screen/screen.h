@@ -7,6 +7,7 @@
 // an attribute word use its low byte as the cell attribute.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,12 @@ extern uint8_t ScreenMemory[ScreenBytes];
 
 // Byte offset of cell (row, column) in ScreenMemory.
 int CellOffset(int row, int column);
+
+// The low byte of an attribute word is the cell attribute; DrawBox takes its
+// high byte as the shadow's, and ScrollRect's function word is the
+// movement (high byte) and the count (low byte).
+constexpr uint8_t LowByte(int16_t word) { return static_cast<uint8_t>(static_cast<uint16_t>(word) & 0xFF); }
+constexpr uint8_t HighByte(int16_t word) { return static_cast<uint8_t>(static_cast<uint16_t>(word) >> 8); }
 
 // ---- Console services ----------------------------------------------------
 
@@ -99,21 +106,49 @@ struct ConsoleGone {
 // Buffer size for a rectangle of w x h cells: a 4-byte head, then the cells.
 int SaveRectSize(int16_t r1, int16_t c1, int16_t r2, int16_t c2);
 void SaveRect(int16_t r1, int16_t c1, int16_t r2, int16_t c2, std::string& buffer);
+// The rectangle saved into a buffer sized for it.
+std::string SavedRect(int16_t r1, int16_t c1, int16_t r2, int16_t c2);
 void RestoreRect(int16_t r, int16_t c, const std::string& buffer);
 void PaintRect(int16_t r1, int16_t c1, int16_t r2, int16_t c2, int16_t attrWord);
+// ScrollRect's function word: 06h moves up, 07h down, by the count in the
+// low byte (0 blanks the rectangle); 05h moves left and 00h-04h right.
+constexpr int16_t ScrollUp = 0x0600;
+constexpr int16_t ScrollDown = 0x0700;
 void ScrollRect(int16_t r1, int16_t c1, int16_t r2, int16_t c2, int16_t attr, int16_t function);
 
 // ---- Boxes and coloured text ----------------------------------------------
 
+// Box styles: the tens give the fill (0 filled, 10 filled with a shadow, 20
+// frame only), the units the frame set.
+constexpr int16_t PlainBox = 0;
+constexpr int16_t SingleFrame = 1;
+constexpr int16_t DoubleFrame = 2;
+constexpr int16_t BlockFrame = 3;
+constexpr int16_t ShadowedBox = 10;
+constexpr int16_t FrameOnly = 20;
 void DrawBox(int16_t r1, int16_t c1, int16_t r2, int16_t c2, int16_t attrWord, int16_t style);
 void PutText(const std::string& text, int16_t attrWord);
 void PutMarkedText(const std::string& text, int16_t attrWord, int16_t markWord);
+// PutText from row, column.
+void PutTextAt(int16_t row, int16_t column, const std::string& text, int16_t attrWord);
 
 // ---- Letter case and blanks ------------------------------------------------
 
+// ConvertCase modes.
+constexpr int16_t SmallLetters = 0;
+constexpr int16_t Capitals = 1;
+constexpr int16_t WordCapitals = 2;
 void ConvertCase(std::string& text, int16_t mode);
+// Latin capital Y becomes Cyrillic capital U (93h), as headings show it.
+void LatinYToCyrillicU(std::string& text);
 
 // Trimming removes blanks (20h) only.
 std::string TrimLeadingBlanks(const std::string& text);
 std::string TrimTrailingBlanks(const std::string& text);
 std::string TrimBlanks(const std::string& text);
+
+// ---- Files ------------------------------------------------------------------
+
+// Writes all bytes to a file descriptor, carrying on after short writes and
+// interruptions; false on an error.
+bool WriteAll(int descriptor, const void* bytes, std::size_t count);

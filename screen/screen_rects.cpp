@@ -20,8 +20,6 @@ struct Span {
 Span ClipRows(int r1, int r2) { return {std::max(r1, 1), std::min(r2, ScreenRows)}; }
 Span ClipColumns(int c1, int c2) { return {std::max(c1, 1), std::min(c2, ScreenColumns)}; }
 
-uint8_t LowByte(int16_t word) { return static_cast<uint8_t>(static_cast<uint16_t>(word) & 0xFF); }
-uint8_t HighByte(int16_t word) { return static_cast<uint8_t>(static_cast<uint16_t>(word) >> 8); }
 
 void BlankCells(int row, int first, int last, uint8_t attr) {
   for (int column = first; column <= last; ++column) {
@@ -77,6 +75,12 @@ void SaveRect(int16_t r1, int16_t c1, int16_t r2, int16_t c2, std::string& buffe
     std::memcpy(&buffer[at], &ScreenMemory[CellOffset(row, columns.first)], count);
     at += count;
   }
+}
+
+std::string SavedRect(int16_t r1, int16_t c1, int16_t r2, int16_t c2) {
+  std::string buffer(static_cast<std::size_t>(SaveRectSize(r1, c1, r2, c2)), ' ');
+  SaveRect(r1, c1, r2, c2, buffer);
+  return buffer;
 }
 
 void RestoreRect(int16_t r, int16_t c, const std::string& buffer) {

@@ -23,31 +23,10 @@ constexpr int16_t PageRows = 23;
 constexpr int16_t PageStep = 22;
 
 // ScrollRect function words: blank the text area, move it up or down a row.
-constexpr int16_t ClearTextArea = 0x0617;
-constexpr int16_t TextUpOneRow = 0x0601;
-constexpr int16_t TextDownOneRow = 0x0701;
+constexpr int16_t ClearTextArea = ScrollUp + 23;
+constexpr int16_t TextUpOneRow = ScrollUp + 1;
+constexpr int16_t TextDownOneRow = ScrollDown + 1;
 
-enum : CommandCode {
-  KeyBackspace = 8,
-  KeyEnter = 13,
-  KeyEsc = 27,
-  KeySpace = 32,
-  KeyF1 = 59,
-  KeyF5 = 63,
-  KeyF7 = 65,
-  KeyF10 = 68,
-  KeyHome = 71,
-  KeyUp = 72,
-  KeyPgUp = 73,
-  KeyLeft = 75,
-  KeyRight = 77,
-  KeyEnd = 79,
-  KeyDown = 80,
-  KeyPgDn = 81,
-  KeyIns = 82,
-  KeyCtrlEnd = 117,
-  KeyCtrlHome = 119,
-};
 
 // What a move leaves to be drawn: nothing, a full redraw (the window moved
 // by more than one record), the text area moved up or down by one row, or
@@ -237,11 +216,6 @@ void StripLeadingSwitch(const View& view) {
   record[RecordLength - 1] = ' ';
 }
 
-// The full document line that opens the section on show.
-std::string SectionHeading(int16_t entry) {
-  return RecordText(DocLines[static_cast<std::size_t>(TocLineNo[static_cast<std::size_t>(entry)])]);
-}
-
 void StartAfresh(int16_t mode) {
   BrowseState.top = 1;
   BrowseState.bottom = PageRows;
@@ -257,6 +231,8 @@ void ShowCursorAt(int16_t row, int16_t col) {
 }
 
 }  // namespace
+
+BrowsePosition BrowseState{0, 0, 0, 0};
 
 void Browse(LineList& lines, int16_t mode, int16_t& selection, CommandCode& command) {
   const int upperIndex = static_cast<int>(lines.size()) - 1;
@@ -323,7 +299,7 @@ void Browse(LineList& lines, int16_t mode, int16_t& selection, CommandCode& comm
         break;
       case KeyF5:
         // The export puts back the screen under its boxes by itself.
-        if (mode == SectionMode) ExportSection(SectionHeading(selection), lines);
+        if (mode == SectionMode) ExportSection(HeadingLine(selection), lines);
         break;
       case KeyF7:
         if (SearchString(lines, mode, view.count, view.rowsUsed)) FullRedraw(view);

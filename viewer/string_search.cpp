@@ -3,7 +3,7 @@
 // cursor record and wraps round to it, so repeated F7 steps from match to
 // match. In the contents it goes on into the document and lands on the entry
 // of the section that holds the matching line.
-#include "app/app.h"
+#include "config/config.h"
 #include "screen/screen.h"
 #include "viewer/viewer.h"
 
@@ -18,14 +18,13 @@ struct Match {
 // Asks for SearchText; true when the user ended with Enter on a text that is
 // not blank. The text is kept, trimmed, whatever key ended the prompt.
 bool PromptForText() {
-  std::string saved(static_cast<std::size_t>(SaveRectSize(6, 4, 12, 79)), ' ');
-  SaveRect(6, 4, 12, 79, saved);
+  const std::string saved = SavedRect(6, 4, 12, 79);
   ShowWindow("", SearchPrompt);
   CommandCode result = 0;
   EditLine(9, 9, 64, SearchText, result);
   RestoreRect(6, 4, saved);
   SearchText = TrimLeadingBlanks(TrimTrailingBlanks(SearchText));
-  return result == 13 && !SearchText.empty();
+  return result == KeyEnter && !SearchText.empty();
 }
 
 // Long texts are cut so that the message boxes keep their width.
@@ -37,7 +36,7 @@ std::string ShownForm(const std::string& text) {
 // 1-based column of the pattern in the record, 0 when it is not there.
 int FindInRecord(const LineRecord& record, const std::string& pattern) {
   std::string capitals = RecordText(record);
-  ConvertCase(capitals, 1);
+  ConvertCase(capitals, Capitals);
   const std::size_t position = capitals.find(pattern);
   return position == std::string::npos ? 0 : static_cast<int>(position) + 1;
 }
@@ -103,12 +102,11 @@ bool SearchString(const LineList& lines, int16_t mode, int16_t count, int16_t ro
   if (!PromptForText()) return false;
 
   const std::string shown = ShownForm(SearchText);
-  std::string saved(static_cast<std::size_t>(SaveRectSize(6, 25, 17, 57)), ' ');
-  SaveRect(6, 25, 17, 57, saved);
+  const std::string saved = SavedRect(6, 25, 17, 57);
   ShowWindow("Browse\xFFSearching for string\xFF" + shown, InfoBox);
 
   std::string pattern = SearchText;
-  ConvertCase(pattern, 1);
+  ConvertCase(pattern, Capitals);
   const int cursor = BrowseState.top + BrowseState.row - 2;
   Match match{0, 0};
   const bool found = SearchList(lines, count, cursor, pattern, match) ||

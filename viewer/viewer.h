@@ -1,13 +1,10 @@
-// The text browser, its string search and the function-key bar.
+// The text browser and its string search.
 #pragma once
 
 #include <cstdint>
 
 #include "dialogs/dialogs.h"
 #include "document/document.h"
-
-constexpr int16_t ContentsMode = 1;
-constexpr int16_t SectionMode = 2;
 
 // The browser's position; top = 0 asks for the initial position.
 struct BrowsePosition {
@@ -19,7 +16,6 @@ struct BrowsePosition {
 extern BrowsePosition BrowseState;
 
 void Browse(LineList& lines, int16_t mode, int16_t& selection, CommandCode& command);
-void DrawKeyBar(int16_t mode);
 // F7 of the browser: true when a match moved BrowseState (a full redraw is
 // due), false when the position and the screen are as before.
 bool SearchString(const LineList& lines, int16_t mode, int16_t count, int16_t rowsUsed);

@@ -56,7 +56,7 @@ std::string EscapedReport(const std::string& report) {
   std::string out;
   for (size_t i = 0; i < report.size(); ++i) {
     const auto byte = static_cast<uint8_t>(report[i]);
-    const auto next = i + 1 < report.size() ? static_cast<uint8_t>(report[i + 1]) : 0;
+    const uint8_t next = i + 1 < report.size() ? static_cast<uint8_t>(report[i + 1]) : uint8_t{0};
     if (byte < 0x20 || byte == 0x7F) {
       out += Hex(byte);
     } else if (utf8 && byte == 0xC2 && next >= 0x80 && next <= 0x9F) {

@@ -1,11 +1,14 @@
 // The real program under faults of its surroundings: files it cannot write,
-// read or delete, a full disk, a memo store it cannot use, the terminal
-// closed, resized or a signal sent. Each test is named after its fault.
+// read or delete, a file that takes no more data, links and FIFOs where its
+// files should be, a memo store it cannot use, the terminal closed, resized
+// or a signal sent. Each test is named after its fault.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -69,15 +72,24 @@ TEST(ExportFault, ReadOnlyDirectoryShowsTheErrorBoxAndTheBrowserGoesOn) {
   EXPECT_FALSE(sandbox.Exists("quorval.txt"));
 }
 
-TEST(ExportFault, FullDiskShowsTheErrorBoxAndTheNextExportWritesAgain) {
+// A file that cannot take more data: the program's file-size limit is
+// lowered while it runs, and SIGXFSZ, ignored from the start, leaves the
+// write to fail with EFBIG, as on a full disk.
+TEST(ExportFault, FileThatCannotTakeDataShowsTheErrorBoxAndTheNextExportWritesAgain) {
   ProgramSandbox sandbox;
   sandbox.UseDocument(Document);
-  fs::create_symlink("/dev/full", sandbox.Path("quorval.txt"));
+  const auto previous = signal(SIGXFSZ, SIG_IGN);
   PtyTerminal terminal(sandbox.Options());
+  signal(SIGXFSZ, previous);
+  rlimit size{};
+  ASSERT_EQ(prlimit(terminal.Pid(), RLIMIT_FSIZE, nullptr, &size), 0);
 
   ASSERT_TRUE(terminal.WaitUntilIdle());
   terminal.Send(Keys::Enter);
   ASSERT_TRUE(terminal.WaitUntilIdle());
+  rlimit none = size;
+  none.rlim_cur = 0;
+  ASSERT_EQ(prlimit(terminal.Pid(), RLIMIT_FSIZE, &none, nullptr), 0);
   terminal.Send(Keys::F5);
   ASSERT_TRUE(terminal.WaitUntilIdle());
   EXPECT_NE(terminal.ScreenText().find(ExportError), std::string::npos) << terminal.ScreenText();
@@ -87,7 +99,7 @@ TEST(ExportFault, FullDiskShowsTheErrorBoxAndTheNextExportWritesAgain) {
   EXPECT_NE(terminal.ScreenText().find(UnderTheBox), std::string::npos);
 
   // Room again: the next export is written as if nothing had happened.
-  fs::remove(sandbox.Path("quorval.txt"));
+  ASSERT_EQ(prlimit(terminal.Pid(), RLIMIT_FSIZE, &size, nullptr), 0);
   terminal.Send(Keys::F5);
   ASSERT_TRUE(terminal.WaitForText("Writing the file"));
   terminal.Send(Keys::Esc);  // ends the pause, and is no command
@@ -98,6 +110,169 @@ TEST(ExportFault, FullDiskShowsTheErrorBoxAndTheNextExportWritesAgain) {
   EXPECT_EQ(block.compare(0, 2, "\r\n"), 0);
   EXPECT_NE(block.find("\r\n[...]\r\n"), std::string::npos);
   EXPECT_EQ(block.compare(block.size() - 9, 9, "[...]\r\n\r\n"), 0);
+}
+
+namespace {
+
+// Whether the terminal showed the export's information box whole at some
+// moment of the output from `from` on: the bottom-left corner of its frame
+// (row 10, column 31) with its text. The error box covers that corner, so
+// an information box first sent together with the error box never has it
+// on the screen. The output is read back into a second screen piece by
+// piece, each escape sequence a piece.
+bool ShowedTheWholeInfoBox(const std::string& output, size_t from) {
+  EmulatedScreen screen(25, 80);
+  screen.Feed(output.substr(0, from));
+  for (size_t at = from; at < output.size();) {
+    const size_t next = std::min(output.find('\x1B', at + 1), output.size());
+    screen.Feed(output.substr(at, next - at));
+    const char32_t corner = screen.Glyph(10, 31);
+    if (screen.Row(8).find("Writing the file") != std::string::npos && corner >= U'\u2500' &&
+        corner <= U'\u257F')
+      return true;
+    at = next;
+  }
+  return false;
+}
+
+}  // namespace
+
+// A FIFO at the export path would hold the open until a reader came, with
+// the terminal raw and no key taken.
+TEST(ExportFault, FifoAtTheExportPathShowsTheErrorBoxAndTheProgramGoesOn) {
+  ProgramSandbox sandbox;
+  sandbox.UseDocument(Document);
+  PtyTerminal terminal(sandbox.Options());
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send(Keys::Enter);
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  // Made after the start, which would have removed it.
+  ASSERT_EQ(mkfifo(sandbox.Path("quorval.txt").c_str(), 0600), 0);
+
+  const size_t mark = terminal.OutputMark();
+  terminal.Send(Keys::F5);
+  ASSERT_TRUE(terminal.WaitForText(ExportError)) << terminal.ScreenText();
+  EXPECT_TRUE(ShowedTheWholeInfoBox(terminal.Output(), mark))
+      << "the box that says the file is written never reached the terminal whole";
+  terminal.Send(Keys::Enter);
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  EXPECT_NE(terminal.ScreenText().find(UnderTheBox), std::string::npos) << terminal.ScreenText();
+  terminal.Send(Keys::Esc);
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send(Keys::Esc);
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+  ExpectTerminalRestored(terminal);
+  EXPECT_TRUE(fs::is_fifo(sandbox.Path("quorval.txt")));
+}
+
+namespace {
+
+// What an earlier run, or someone else, may leave at the export path.
+struct LeftAtTheExportPath {
+  const char* name;
+  void (*layOut)(const ProgramSandbox&);
+};
+void PrintTo(const LeftAtTheExportPath& left, std::ostream* out) { *out << left.name; }
+
+const std::string UsersFile = "the user's own file\r\n";
+
+void DanglingLink(const ProgramSandbox& sandbox) {
+  fs::create_symlink(sandbox.Path("target"), sandbox.Path("quorval.txt"));
+}
+
+void LinkToAFileOfTheUser(const ProgramSandbox& sandbox) {
+  sandbox.Write("target", UsersFile);
+  fs::create_symlink(sandbox.Path("target"), sandbox.Path("quorval.txt"));
+}
+
+void Fifo(const ProgramSandbox& sandbox) {
+  if (mkfifo(sandbox.Path("quorval.txt").c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
+}
+
+class LeftAtTheExportPathTest : public testing::TestWithParam<LeftAtTheExportPath> {};
+
+}  // namespace
+
+// Whatever stands there is removed, never followed: the export then writes a
+// file of its own, and what a link pointed to stays as it was.
+TEST_P(LeftAtTheExportPathTest, IsRemovedAtStartAndTheExportWritesAFileOfItsOwn) {
+  ProgramSandbox sandbox;
+  sandbox.UseDocument(Document);
+  GetParam().layOut(sandbox);
+  const bool hadTarget = sandbox.Exists("target");
+  PtyTerminal terminal(sandbox.Options());
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  EXPECT_FALSE(sandbox.Exists("quorval.txt"));
+
+  terminal.Send(Keys::Enter);
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send(Keys::F5);
+  ASSERT_TRUE(terminal.WaitForText("Writing the file")) << terminal.ScreenText();
+  terminal.Send(Keys::Esc);
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(sandbox.Path("quorval.txt"))));
+  EXPECT_EQ(sandbox.Exists("target"), hadTarget);
+  if (hadTarget) {
+    EXPECT_EQ(sandbox.Read("target"), UsersFile);
+  }
+  terminal.Send(Keys::Esc);
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send(Keys::Esc);
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LeftAtTheExportPathTest,
+    testing::Values(LeftAtTheExportPath{"DanglingLink", DanglingLink},
+                    LeftAtTheExportPath{"LinkToAFileOfTheUser", LinkToAFileOfTheUser},
+                    LeftAtTheExportPath{"Fifo", Fifo}),
+    [](const testing::TestParamInfo<LeftAtTheExportPath>& left) { return left.param.name; });
+
+// A link put there while the program runs, to a file of the user's or to a
+// name that does not exist yet: the export neither appends to the one nor
+// creates the other.
+TEST(ExportFault, LinkPlantedAtTheExportPathWhileTheProgramRunsIsNeverWrittenThrough) {
+  ProgramSandbox sandbox;
+  sandbox.UseDocument(Document);
+  sandbox.Write("target", UsersFile);
+  PtyTerminal terminal(sandbox.Options());
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send(Keys::Enter);
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+
+  for (const std::string target : {"target", "created-through-the-link"}) {
+    SCOPED_TRACE(target);
+    fs::remove(sandbox.Path("quorval.txt"));
+    fs::create_symlink(sandbox.Path(target), sandbox.Path("quorval.txt"));
+    terminal.Send(Keys::F5);
+    ASSERT_TRUE(terminal.WaitForText(ExportError)) << terminal.ScreenText();
+    terminal.Send(Keys::Enter);
+    ASSERT_TRUE(terminal.WaitUntilIdle());
+    EXPECT_EQ(terminal.ScreenText().find(ExportError), std::string::npos);
+  }
+  EXPECT_EQ(sandbox.Read("target"), UsersFile);
+  EXPECT_FALSE(sandbox.Exists("created-through-the-link"));
+  terminal.Send(Keys::Esc);
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send(Keys::Esc);
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+}
+
+// Read whole, with the terminal raw and a blank screen, such a file took time
+// with the square of its length. The colour line before the run still counts.
+TEST(ConfigFault, LongRunOfNulBytesInTheConfigurationFileStillStartsTheViewer) {
+  ProgramSandbox sandbox;
+  sandbox.UseDocument(Document);
+  sandbox.Write("quorval.cfg", "COLOR 112,31,78,32\r\n");
+  fs::resize_file(sandbox.Path("quorval.cfg"), 256 << 20);
+  PtyTerminal terminal(sandbox.Options());
+  ASSERT_TRUE(terminal.WaitUntilIdle()) << terminal.ScreenText();
+  EXPECT_NE(terminal.Row(1).find(ContentsTitle), std::string::npos);
+  const CellColours title = terminal.ColoursAt(1, 1);
+  EXPECT_EQ(title.foreground, 0);   // black
+  EXPECT_EQ(title.background, 7);   // on light grey
+  terminal.Send(Keys::Esc);
+  EXPECT_EQ(terminal.WaitForExit(), 0);
 }
 
 namespace {
@@ -121,6 +296,10 @@ void UndeletableOldExport(const ProgramSandbox& sandbox) {
 void UnreadableConfiguration(const ProgramSandbox& sandbox) {
   sandbox.Write("quorval.cfg", "COLOR 48,27,30,48\r\n");
   fs::permissions(sandbox.Path("quorval.cfg"), fs::perms::none);
+}
+
+void DirectoryAtTheOldExport(const ProgramSandbox& sandbox) {
+  fs::create_directory(sandbox.Path("quorval.txt"));
 }
 
 void ColourOutOfRange(const ProgramSandbox& sandbox) {
@@ -163,6 +342,8 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, UncaughtFailureTest,
     testing::Values(
         UncaughtFailure{"OldExportFileThatCannotBeDeleted", true, UndeletableOldExport,
+                        "quorval.txt", "cannot delete"},
+        UncaughtFailure{"DirectoryStandingAtTheOldExport", false, DirectoryAtTheOldExport,
                         "quorval.txt", "cannot delete"},
         UncaughtFailure{"ConfigurationFileThatCannotBeRead", true, UnreadableConfiguration,
                         "quorval.cfg", "cannot read"},

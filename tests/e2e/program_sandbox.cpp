@@ -23,15 +23,9 @@ std::string ReadWhole(const std::string& path) {
 std::string FixturePath(const std::string& fixture) { return std::string(FIXTURE_DIR) + "/" + fixture; }
 
 ProgramSandbox::ProgramSandbox() {
-  // A random name holding the development marker would move the program's
-  // files to the current directory: draw again.
-  for (;;) {
-    std::string pattern = (fs::temp_directory_path() / "quorval-e2e-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    directory_ = pattern;
-    if (fs::path(pattern).filename().string().find("QDE") == std::string::npos) break;
-    fs::remove(pattern);
-  }
+  std::string pattern = (fs::temp_directory_path() / "quorval-e2e-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  directory_ = pattern;
   // Others may need to reach the directory (tests that run as another user).
   fs::permissions(directory_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);

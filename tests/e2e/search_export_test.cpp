@@ -170,8 +170,7 @@ TEST(SearchExportEndToEnd, AKeyDuringTheExportPauseEndsItAndIsNotACommand) {
   QuitFromSection(terminal);
 }
 
-// The program deletes an old export file at start only when it is a regular
-// file, so both obstacles are still there when F5 comes.
+// Obstacles put at the export file's name while the program runs.
 TEST(SearchExportEndToEnd, AnExportThatCannotBeWrittenShowsTheErrorBoxAndLeavesWhatWasThere) {
   struct Fault {
     const char* name;
@@ -188,7 +187,7 @@ TEST(SearchExportEndToEnd, AnExportThatCannotBeWrittenShowsTheErrorBoxAndLeavesW
          EXPECT_TRUE(fs::is_directory(sandbox.Path("quorval.txt")));
          EXPECT_EQ(sandbox.Read("quorval.txt/kept"), "kept");
        }},
-      {"the export file a link to a full disk",
+      {"a link at the export path, to a full disk",
        [](const ProgramSandbox& sandbox) { fs::create_symlink("/dev/full", sandbox.Path("quorval.txt")); },
        [](const ProgramSandbox& sandbox) {
          EXPECT_TRUE(fs::is_symlink(sandbox.Path("quorval.txt")));
@@ -199,9 +198,11 @@ TEST(SearchExportEndToEnd, AnExportThatCannotBeWrittenShowsTheErrorBoxAndLeavesW
     SCOPED_TRACE(fault.name);
     ProgramSandbox sandbox;
     sandbox.UseDocument(Document);
-    fault.arrange(sandbox);
     PtyTerminal terminal(sandbox.Options());
     OpenSection41(terminal);
+    // Once the program runs: the start removes what stands at the name, or
+    // stops at a directory.
+    fault.arrange(sandbox);
     const std::string section = terminal.ScreenText();
 
     terminal.Send(Keys::F5);

@@ -180,6 +180,24 @@ TEST_F(ViewerEndToEnd, DevelopmentMarkerInThePathTakesTheFilesFromTheCurrentDire
   EXPECT_TRUE(sandbox.Exists("build-QDE/quorval.txt"));
 }
 
+// Only a whole directory name is the marker: inside a longer name it moved
+// the files to the current directory, whose export file the start deleted.
+TEST_F(ViewerEndToEnd, MarkerLettersInsideALongerDirectoryNameLeaveTheCurrentDirectoryAlone) {
+  for (const std::string name : {"SQDEMO", "QDE-build"}) {
+    SCOPED_TRACE(name);
+    fs::create_directory(sandbox.Path(name));
+    fs::copy_file(sandbox.Program(), sandbox.Path(name + "/quorval"));
+    fs::copy_file(FixturePath("viewer/k73qv.txt"), sandbox.Path(name + "/k73qv.txt"));
+    sandbox.Write("quorval.txt", "the user's own file\r\n");
+    PtyOptions options = sandbox.Options();
+    options.argv = {sandbox.Path(name + "/quorval")};
+    Start(options);
+    ExpectContentsWithCursorAt(12, "1.0");
+    EXPECT_EQ(sandbox.Read("quorval.txt"), "the user's own file\r\n");
+    PressForExitScreen(Keys::Esc);
+  }
+}
+
 TEST_F(ViewerEndToEnd, ConfiguredColoursReachTheTerminal) {
   sandbox.UseDocument("viewer/k73qv.txt");
   // Title row black on light grey, text white on blue, the entry that opens

@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "config/config.h"
+#include "dialogs/dialogs.h"
 #include "document/document.h"
 #include "fake/fake_device.h"
 #include "fuzz_directory.h"
@@ -23,10 +24,9 @@ constexpr uint8_t EnterCharacter = 13;
 // The section builder relies on this: each entry's heading lies in the
 // document, below the one before.
 bool EntriesInOrder() {
-  if (TocLines.size() != static_cast<std::size_t>(TocEntryCount) + 1 || TocLineNo.size() != TocLines.size())
-    return false;
+  if (TocLineNo.size() != TocLines.size()) return false;
   int16_t previous = 0;
-  for (int16_t entry = FirstContentsEntry; entry <= TocEntryCount; ++entry) {
+  for (int16_t entry = FirstContentsEntry; entry < static_cast<int16_t>(TocLines.size()); ++entry) {
     const int16_t lineNo = TocLineNo[static_cast<std::size_t>(entry)];
     if (lineNo <= previous || static_cast<std::size_t>(lineNo) >= DocLines.size()) return false;
     previous = lineNo;
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!EntriesInOrder()) std::abort();
   FakeReset();
   BrowseContents();
-  for (int16_t entry = FirstContentsEntry; entry <= TocEntryCount; ++entry) {
+  for (int16_t entry = FirstContentsEntry; entry < static_cast<int16_t>(TocLines.size()); ++entry) {
     SectionTitle(entry);
     BuildSection(entry, SectionLines);
   }

@@ -161,7 +161,8 @@ TEST(TerminalEncodings, Koi8rShowsItsCharactersAndStandsInForTheRest) {
   // Letters KOI8-R has; those it lacks stand in visibly.
   EXPECT_EQ(ConvertedCharacter("KOI8-R", GlyphBytes(0x80)), U'А');
   EXPECT_EQ(ConvertedCharacter("KOI8-R", GlyphBytes(0xF1)), U'ё');
-  for (const uint8_t lacking : {0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xFC, 0x01, 0x1F, 0x7F}) {
+  const uint8_t lackingBytes[] = {0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xFC, 0x01, 0x1F, 0x7F};
+  for (const uint8_t lacking : lackingBytes) {
     EXPECT_TRUE(PrintableAscii(GlyphBytes(lacking)) && GlyphBytes(lacking) != " ")
         << "byte " << std::hex << int{lacking};
   }

@@ -240,7 +240,7 @@ TEST_F(PresenterTest, MovingTheCursorCostsACursorMove) {
 
 TEST_F(PresenterTest, AOneRowScrollOfTheTextAreaSendsARegionScrollAndOneRow) {
   for (const bool linuxConsole : {false, true}) {
-    for (const uint8_t service : {0x06, 0x07}) {
+    for (const uint8_t service : {uint8_t{0x06}, uint8_t{0x07}}) {
       Start(TerminalEncoding::Utf8, linuxConsole);
       WriteText(1, 1, std::string(80, '='), 48);
       WriteText(25, 1, std::string(80, '-'), 48);

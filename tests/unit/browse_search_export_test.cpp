@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "config/config.h"
+#include "dialogs/dialogs.h"
 #include "document/document.h"
 #include "fake/fake_device.h"
 #include "scratch_directory.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-constexpr uint8_t KeyEnter = 13, KeyEsc = 27;
-constexpr uint8_t ScanAltW = 17, ScanF5 = 63, ScanF7 = 65, ScanDown = 80;
+// Alt+W arrives as its scan code, which is no command of its own.
+constexpr uint8_t ScanAltW = 17;
 
 // The viewer's fixture document: contents rows 11 to 38; 3.0 (row 31) has
 // 30 lines "Текст раздела 3.0, строка k.", 4.1 (row 33) two lines.
@@ -50,7 +51,7 @@ class BrowseSearchExportTest : public ::testing::Test {
     SearchText.clear();
     directory.CopyIn(std::string(FIXTURE_DIR) + "/viewer/k73qv.txt", "k73qv.txt");
     ProgramDir = directory.Prefix();
-    ASSERT_TRUE(ReadDocument("k73qv.txt"));
+    ASSERT_TRUE(ReadDocument(ProgramDir + "k73qv.txt", DocLines));
     ASSERT_EQ(TocLines.size(), 39u);
   }
   void TearDown() override { ProgramDir.clear(); }
@@ -87,7 +88,7 @@ std::vector<PcKey> Typed(const std::string& text) {
 }
 
 std::vector<PcKey> SearchKeys(const std::string& text) {
-  std::vector<PcKey> keys = {ExtKey(ScanF7)};
+  std::vector<PcKey> keys = {ExtKey(KeyF7)};
   for (const PcKey& key : Typed(text)) keys.push_back(key);
   keys.push_back(CharKey(KeyEnter));
   return keys;
@@ -106,7 +107,7 @@ TEST_F(BrowseSearchExportTest, F7InASectionMovesToTheMatchAndRedrawsTheText) {
 }
 
 TEST_F(BrowseSearchExportTest, F7InASectionThatFindsNothingLeavesPositionAndScreen) {
-  std::vector<PcKey> keys = {ExtKey(ScanDown)};
+  std::vector<PcKey> keys = {ExtKey(KeyDown)};
   for (const PcKey& key : SearchKeys("absent")) keys.push_back(key);
   keys.push_back(CharKey(KeyEnter));  // closes the error box
   EXPECT_FALSE(BrowseWith(SectionMode, Entry30, keys));
@@ -131,7 +132,7 @@ TEST_F(BrowseSearchExportTest, F7InTheContentsFindsSectionTextAndLandsOnItsEntry
 }
 
 TEST_F(BrowseSearchExportTest, F5AndItsLetterAndAltKeysEachAppendTheBlockOfTheSection) {
-  const std::vector<PcKey> keys = {ExtKey(ScanF5), CharKey('W'),  CharKey('w'),
+  const std::vector<PcKey> keys = {ExtKey(KeyF5), CharKey('W'),  CharKey('w'),
                                    CharKey(0x96),  CharKey(0xE6), ExtKey(ScanAltW)};
   EXPECT_FALSE(BrowseWith(SectionMode, Entry41, keys));
   ASSERT_EQ(pictures.size(), keys.size() + 1);
@@ -157,15 +158,15 @@ TEST_F(BrowseSearchExportTest, F5AndItsLetterAndAltKeysEachAppendTheBlockOfTheSe
 }
 
 TEST_F(BrowseSearchExportTest, AKeyThatEndsTheExportPauseIsNotABrowserCommand) {
-  FakeQueueKey(ExtKey(ScanF5));
+  FakeQueueKey(ExtKey(KeyF5));
   FakeQueuePauseKey(CharKey(KeyEsc));
-  EXPECT_FALSE(BrowseWith(SectionMode, Entry30, {ExtKey(ScanDown)}));
+  EXPECT_FALSE(BrowseWith(SectionMode, Entry30, {ExtKey(KeyDown)}));
   EXPECT_EQ(FakePauses(), 1);
   EXPECT_EQ(pictures.back().cursorRow, 3);
 }
 
 TEST_F(BrowseSearchExportTest, F5InTheContentsDoesNothing) {
-  EXPECT_FALSE(BrowseWith(ContentsMode, 0, {ExtKey(ScanF5), CharKey('w'), ExtKey(ScanAltW)}));
+  EXPECT_FALSE(BrowseWith(ContentsMode, 0, {ExtKey(KeyF5), CharKey('w'), ExtKey(ScanAltW)}));
   EXPECT_FALSE(std::filesystem::exists(ExportFile()));
   EXPECT_EQ(FakePauses(), 0);
   for (const Picture& picture : pictures) EXPECT_EQ(picture.screen, pictures[0].screen);

@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "config/config.h"
+#include "dialogs/dialogs.h"
 #include "fake/fake_device.h"
 #include "viewer/viewer.h"
 
 namespace {
 
-constexpr uint8_t KeyEnter = 13, KeyEsc = 27, KeySpace = 32, KeyBackspace = 8;
-constexpr uint8_t ScanF1 = 59, ScanF5 = 63, ScanF10 = 68, ScanHome = 71, ScanUp = 72, ScanPgUp = 73,
-                  ScanLeft = 75, ScanRight = 77, ScanEnd = 79, ScanDown = 80, ScanPgDn = 81,
-                  ScanIns = 82, ScanCtrlEnd = 117, ScanCtrlHome = 119;
 
 class BrowseTest : public ::testing::Test {
  protected:
@@ -110,7 +107,7 @@ TEST_F(BrowseTest, ContentsStartOnTheFirstEntryWithItsPercentFigure) {
 
 TEST_F(BrowseTest, PageDownAndUpStepByTwentyTwoRecords) {
   LineList lines = NumberedList(100);
-  BrowseWith(lines, SectionMode, Times(5, ExtKey(ScanPgDn)));
+  BrowseWith(lines, SectionMode, Times(5, ExtKey(KeyPgDn)));
   const int expectedTops[] = {1, 23, 45, 67, 78, 78};
   ASSERT_EQ(pictures.size(), 6u);
   for (std::size_t k = 0; k < 6; ++k) {
@@ -124,7 +121,7 @@ TEST_F(BrowseTest, PageDownAndUpStepByTwentyTwoRecords) {
   }
 
   FakeReset();
-  BrowseWith(lines, SectionMode, Times(5, ExtKey(ScanPgUp)));
+  BrowseWith(lines, SectionMode, Times(5, ExtKey(KeyPgUp)));
   const int tops[] = {78, 56, 34, 12, 1, 1};
   for (std::size_t k = 0; k < 6; ++k) {
     EXPECT_EQ(pictures[k].row2, Numbered(tops[k])) << "after " << k << " PgUp";
@@ -142,7 +139,7 @@ TEST_F(BrowseTest, PageMoveAtTheEndOfTheListRepaintsAwayEveryMarking) {
   EXPECT_EQ(AttrAt(19, 1), 30);  // record 25 stands on row 19
   EXPECT_EQ(AttrAt(19, 7), 27);
 
-  BrowseWith(lines, SectionMode, {ExtKey(ScanPgDn)});
+  BrowseWith(lines, SectionMode, {ExtKey(KeyPgDn)});
   ASSERT_EQ(pictures.size(), 2u);
   EXPECT_EQ(pictures[1].position.top, 8);
   EXPECT_EQ(pictures[1].cursorRow, 24);
@@ -153,7 +150,7 @@ TEST_F(BrowseTest, PageMoveAtTheEndOfTheListRepaintsAwayEveryMarking) {
 TEST_F(BrowseTest, HomeEndAndTheirControlFormsJumpToTheEnds) {
   LineList lines = NumberedList(100);
   BrowseWith(lines, SectionMode,
-             {ExtKey(ScanEnd), ExtKey(ScanHome), ExtKey(ScanCtrlEnd), ExtKey(ScanCtrlHome)});
+             {ExtKey(KeyEnd), ExtKey(KeyHome), ExtKey(KeyCtrlEnd), ExtKey(KeyCtrlHome)});
   ASSERT_EQ(pictures.size(), 5u);
   EXPECT_EQ(pictures[1].row2, Numbered(78));
   EXPECT_EQ(pictures[1].cursorRow, 24);
@@ -168,8 +165,8 @@ TEST_F(BrowseTest, HomeEndAndTheirControlFormsJumpToTheEnds) {
 TEST_F(BrowseTest, ShortListNeverScrollsAndStopsOnItsLastRecord) {
   LineList lines = NumberedList(8);
   BrowseWith(lines, SectionMode,
-             {ExtKey(ScanDown), ExtKey(ScanDown), ExtKey(ScanPgDn), ExtKey(ScanDown),
-              ExtKey(ScanPgUp), ExtKey(ScanEnd), ExtKey(ScanHome), ExtKey(ScanUp)});
+             {ExtKey(KeyDown), ExtKey(KeyDown), ExtKey(KeyPgDn), ExtKey(KeyDown),
+              ExtKey(KeyPgUp), ExtKey(KeyEnd), ExtKey(KeyHome), ExtKey(KeyUp)});
   ASSERT_EQ(pictures.size(), 9u);
   const int rows[] = {2, 3, 4, 9, 9, 2, 9, 2, 2};
   for (std::size_t k = 0; k < 9; ++k) {
@@ -186,9 +183,9 @@ TEST_F(BrowseTest, ShortListNeverScrollsAndStopsOnItsLastRecord) {
 
 TEST_F(BrowseTest, ListOfExactlyTwentyThreeRecordsNeverScrolls) {
   LineList lines = NumberedList(23);
-  std::vector<PcKey> keys = Times(30, ExtKey(ScanDown));
-  keys.push_back(ExtKey(ScanPgDn));
-  keys.push_back(ExtKey(ScanEnd));
+  std::vector<PcKey> keys = Times(30, ExtKey(KeyDown));
+  keys.push_back(ExtKey(KeyPgDn));
+  keys.push_back(ExtKey(KeyEnd));
   BrowseWith(lines, SectionMode, keys);
   for (const Picture& picture : pictures) {
     EXPECT_EQ(picture.position.top, 1);
@@ -199,7 +196,7 @@ TEST_F(BrowseTest, ListOfExactlyTwentyThreeRecordsNeverScrolls) {
 
 TEST_F(BrowseTest, DownOnTheLastRowScrollsOneRecord) {
   LineList lines = NumberedList(100);
-  BrowseWith(lines, SectionMode, Times(23, ExtKey(ScanDown)));
+  BrowseWith(lines, SectionMode, Times(23, ExtKey(KeyDown)));
   ASSERT_EQ(pictures.size(), 24u);
   EXPECT_EQ(pictures[22].cursorRow, 24);
   EXPECT_EQ(pictures[22].position.top, 1);
@@ -215,7 +212,7 @@ TEST_F(BrowseTest, DownOnTheLastRowScrollsOneRecord) {
 TEST_F(BrowseTest, UpOnTheFirstRowScrollsBackAndStopsAtTheStart) {
   LineList lines = NumberedList(100);
   BrowseState = BrowsePosition{3, 25, 2, 1};
-  BrowseWith(lines, SectionMode, Times(3, ExtKey(ScanUp)));
+  BrowseWith(lines, SectionMode, Times(3, ExtKey(KeyUp)));
   EXPECT_EQ(pictures[1].row2, Numbered(2));
   EXPECT_EQ(pictures[1].row24, Numbered(24));
   EXPECT_EQ(pictures[2].row2, Numbered(1));
@@ -227,7 +224,7 @@ TEST_F(BrowseTest, UpOnTheFirstRowScrollsBackAndStopsAtTheStart) {
 TEST_F(BrowseTest, DownOnTheLastRecordChangesNothing) {
   LineList lines = NumberedList(100);
   BrowseState = BrowsePosition{78, 100, 24, 7};
-  BrowseWith(lines, SectionMode, {ExtKey(ScanDown)});
+  BrowseWith(lines, SectionMode, {ExtKey(KeyDown)});
   EXPECT_EQ(pictures[1].position.top, 78);
   EXPECT_EQ(pictures[1].cursorRow, 24);
   EXPECT_EQ(pictures[1].cursorColumn, 7);
@@ -254,13 +251,13 @@ TEST_F(BrowseTest, PercentFigureRoundsInExtendedPrecisionHalfToEven) {
 
 TEST_F(BrowseTest, ColumnMovesStopAtTheScreenEdges) {
   LineList lines = NumberedList(5);
-  BrowseWith(lines, SectionMode, {ExtKey(ScanLeft), ExtKey(ScanRight), ExtKey(ScanRight)});
+  BrowseWith(lines, SectionMode, {ExtKey(KeyLeft), ExtKey(KeyRight), ExtKey(KeyRight)});
   EXPECT_EQ(pictures[1].cursorColumn, 1);
   EXPECT_EQ(pictures[3].cursorColumn, 3);
 
   FakeReset();
   BrowseState = BrowsePosition{1, 5, 2, 80};
-  BrowseWith(lines, SectionMode, {ExtKey(ScanRight), ExtKey(ScanLeft), ExtKey(ScanPgDn)});
+  BrowseWith(lines, SectionMode, {ExtKey(KeyRight), ExtKey(KeyLeft), ExtKey(KeyPgDn)});
   EXPECT_EQ(pictures[1].cursorColumn, 80);
   EXPECT_EQ(pictures[2].cursorColumn, 79);
   EXPECT_EQ(pictures[3].cursorColumn, 79);
@@ -270,7 +267,7 @@ TEST_F(BrowseTest, ContentsMarkOnlyRowsThatOpen) {
   LineList lines = ContentsList();
   // Past two sub-entries to "2.0.", which does not open: the sub-entry
   // above it loses its marking and the cursor row gets none.
-  BrowseWith(lines, ContentsMode, {ExtKey(ScanDown), ExtKey(ScanDown), ExtKey(ScanDown)});
+  BrowseWith(lines, ContentsMode, {ExtKey(KeyDown), ExtKey(KeyDown), ExtKey(KeyDown)});
   ASSERT_EQ(pictures.size(), 4u);
   EXPECT_EQ(pictures[3].cursorRow, 15);
   for (int row = 2; row <= 24; ++row)
@@ -280,7 +277,7 @@ TEST_F(BrowseTest, ContentsMarkOnlyRowsThatOpen) {
 TEST_F(BrowseTest, ContentsMarkTheCursorRowWhenItOpens) {
   LineList lines = ContentsList();
   ColourSet.markAttr = 0x4E;
-  BrowseWith(lines, ContentsMode, {ExtKey(ScanDown)});
+  BrowseWith(lines, ContentsMode, {ExtKey(KeyDown)});
   for (const int column : {1, 80}) {
     EXPECT_EQ(AttrAt(13, column), 0x4E);
     EXPECT_EQ(AttrAt(12, column), 27);
@@ -304,7 +301,7 @@ TEST_F(BrowseTest, EnterOpensOnlySubEntriesAndTheEntries3And5) {
       {12, CharKey(KeyEnter), true},   // a sub-entry
       {15, CharKey(KeyEnter), true},   // 3.0.
       {18, CharKey(KeyEnter), true},   // 5.0.
-      {17, CharKey(KeySpace), true},  {13, ExtKey(ScanIns), true},
+      {17, CharKey(KeySpace), true},  {13, ExtKey(KeyIns), true},
   };
   for (const Case& c : cases) {
     FakeReset();
@@ -326,11 +323,11 @@ TEST_F(BrowseTest, EnterOpensOnlySubEntriesAndTheEntries3And5) {
 
 TEST_F(BrowseTest, EscAndF10LeaveEitherModeWithTheirCode) {
   for (const int16_t mode : {ContentsMode, SectionMode})
-    for (const PcKey key : {CharKey(KeyEsc), ExtKey(ScanF10)}) {
+    for (const PcKey key : {CharKey(KeyEsc), ExtKey(KeyF10)}) {
       FakeReset();
       BrowseState = BrowsePosition{0, 0, 0, 0};
       LineList lines = ContentsList();
-      const Outcome outcome = BrowseWith(lines, mode, {ExtKey(ScanDown), key});
+      const Outcome outcome = BrowseWith(lines, mode, {ExtKey(KeyDown), key});
       EXPECT_TRUE(outcome.returned);
       EXPECT_EQ(outcome.command, key.character != 0 ? 27 : 68);
       EXPECT_EQ(BrowseState.row, mode == ContentsMode ? 13 : 3);
@@ -345,7 +342,7 @@ TEST_F(BrowseTest, BackspaceClosesASectionButNotTheContents) {
 
   FakeReset();
   BrowseState = BrowsePosition{0, 0, 0, 0};
-  const Outcome contents = BrowseWith(lines, ContentsMode, {CharKey(KeyBackspace), ExtKey(ScanF5)});
+  const Outcome contents = BrowseWith(lines, ContentsMode, {CharKey(KeyBackspace), ExtKey(KeyF5)});
   EXPECT_FALSE(contents.returned);
   EXPECT_EQ(pictures.size(), 3u);
 }
@@ -355,7 +352,7 @@ TEST_F(BrowseTest, EnterInASectionStripsOneLeadingSwitchAndMovesDown) {
   lines[1] = ToRecord("\xFF\xFFText");
   BrowseWith(
       lines, SectionMode,
-      {CharKey(KeyEnter), ExtKey(ScanUp), CharKey(KeySpace), ExtKey(ScanUp), ExtKey(ScanIns)});
+      {CharKey(KeyEnter), ExtKey(KeyUp), CharKey(KeySpace), ExtKey(KeyUp), ExtKey(KeyIns)});
   ASSERT_EQ(pictures.size(), 6u);
   EXPECT_EQ(pictures[1].cursorRow, 3);
   EXPECT_EQ(RecordText(lines[1]), "Text" + std::string(76, ' '));
@@ -376,7 +373,7 @@ TEST_F(BrowseTest, EnterInASectionStripsOnlyALeadingSwitch) {
 TEST_F(BrowseTest, F1ShowsTheHelpOfTheModeAndPutsTheScreenBack) {
   LineList lines = NumberedList(40);
   std::vector<std::string> helpRows;
-  FakeQueueKey(ExtKey(ScanF1));
+  FakeQueueKey(ExtKey(KeyF1));
   FakeQueueKey(CharKey(KeyEsc));
   std::string before;
   int waits = 0;
@@ -396,7 +393,7 @@ TEST_F(BrowseTest, F1ShowsTheHelpOfTheModeAndPutsTheScreenBack) {
 
 TEST_F(BrowseTest, ListWithoutRecordsShowsOneBlankRecord) {
   LineList lines(1, ToRecord(""));
-  BrowseWith(lines, SectionMode, {CharKey(KeyEnter), ExtKey(ScanEnd), ExtKey(ScanDown)});
+  BrowseWith(lines, SectionMode, {CharKey(KeyEnter), ExtKey(KeyEnd), ExtKey(KeyDown)});
   ASSERT_EQ(pictures.size(), 4u);
   EXPECT_EQ(pictures[0].percent, "100");
   EXPECT_EQ(pictures[3].cursorRow, 2);

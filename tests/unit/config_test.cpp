@@ -72,6 +72,41 @@ TEST_F(ConfigTest, ColourLinesSetAllFourColours) {
   }
 }
 
+// A comment line of exactly `bytes` bytes, its CR LF included.
+std::string CommentLine(std::size_t bytes) { return "; " + std::string(bytes - 4, 'x') + "\r\n"; }
+
+// Only the first 64 KiB count. A colour line the bound cuts is dropped whole:
+// cut short, "COLOR 9,9,9,95" would give 9 where the file says 95.
+TEST_F(ConfigTest, OnlyTheFirst64KiBAreReadAndALineTheBoundCutsIsDropped) {
+  constexpr std::size_t Bound = 64 * 1024;
+  const std::string earlier = "COLOR 1,2,3,4\r\n";
+  const std::string line = "COLOR 9,9,9,95\r\n";
+  const std::string beyond = CommentLine(100);
+  struct Case {
+    const char* name;
+    std::string file;
+    ColourSetRecord colours;
+  };
+  const Case cases[] = {
+      {"line ends at the bound",
+       earlier + CommentLine(Bound - earlier.size() - line.size()) + line + beyond, {9, 9, 9, 95}},
+      {"bound between CR and LF",
+       earlier + CommentLine(Bound - earlier.size() - line.size() + 1) + line + beyond, {9, 9, 9, 95}},
+      {"bound before the last digit", earlier + CommentLine(Bound - earlier.size() - line.size() + 3) + line,
+       {1, 2, 3, 4}},
+      {"bound in a run of NUL bytes inside the line",
+       earlier + "COLOR 9,9,9,9" + std::string(Bound, '\0') + "5\r\n", {1, 2, 3, 4}},
+      {"line after the bound", earlier + CommentLine(Bound) + line, {1, 2, 3, 4}},
+      {"Ctrl-Z before the bound ends the file", earlier + "COLOR 9,9,9,9\x1A" + CommentLine(Bound),
+       {9, 9, 9, 9}},
+  };
+  for (const Case& c : cases) {
+    ColourSet = DefaultColours;
+    ReadColours(c.file);
+    EXPECT_EQ(Shown(ColourSet), Shown(c.colours)) << c.name;
+  }
+}
+
 TEST_F(ConfigTest, ColourOutsideSixteenBitsStopsTheProgram) {
   for (const char* file : {"COLOR 40000,1,1,1\r\n", "COLOR 1,-32769,1,1\r\n",
                            "COLOR 1,1,32767.5,1\r\n", "COLOR 1,1,1,1E300\r\n"}) {
@@ -144,9 +179,31 @@ TEST(ProgramDirTest, ProgramDirIsTheDirectoryOfTheProgramPath) {
       {"/quorval", "/"},
       {"quorval", ""},
       {"", ""},
-      {"/home/ann/QDE/build/quorval", ""},
-      {"/home/ann/work.QDEx/quorval", ""},
       {"/home/ann/qde/quorval", "/home/ann/qde/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProgramDirFor(c.path), c.directory) << c.path;
+}
+
+// The marker is a whole directory name, "QDE" or one ending in "-QDE"; the
+// letters inside a longer name, or as the program's own name, are no marker.
+TEST(ProgramDirTest, OnlyAWholeDirectoryNameIsTheDevelopmentMarker) {
+  struct Case {
+    const char* path;
+    const char* directory;
+  };
+  const Case cases[] = {
+      {"/home/ann/QDE/build/quorval", ""},
+      {"/QDE/quorval", ""},
+      {"/src/quorval/build-QDE/quorval", ""},
+      {"/src/-QDE/quorval", ""},
+      {"/home/ann/SQDEMO/quorval", "/home/ann/SQDEMO/"},
+      {"/home/AQDEV/quorval", "/home/AQDEV/"},
+      {"/home/ann/work.QDEx/quorval", "/home/ann/work.QDEx/"},
+      {"/src/QDE-build/quorval", "/src/QDE-build/"},
+      {"/src/build-QDEs/quorval", "/src/build-QDEs/"},
+      {"/src/build_QDE/quorval", "/src/build_QDE/"},
+      {"/home/ann/QDE", "/home/ann/"},
+      {"/usr/bin/build-QDE", "/usr/bin/"},
   };
   for (const Case& c : cases) EXPECT_EQ(ProgramDirFor(c.path), c.directory) << c.path;
 }

@@ -11,9 +11,9 @@ namespace {
 class ContentsBuilderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TocLines.assign(1, LineRecord{});
-    TocLineNo.assign(1, 0);
-    TocEntryCount = 10;
+    // The header rows stand before the first entry.
+    TocLines.assign(11, LineRecord{});
+    TocLineNo.assign(11, 0);
   }
 };
 
@@ -41,12 +41,10 @@ TEST_F(ContentsBuilderTest, TurnsHeadingLinesIntoContentsRows) {
     SetUp();
     ASSERT_TRUE(ScanHeading(c.line, 42)) << c.line;
     if (c.row.empty()) {
-      EXPECT_EQ(TocEntryCount, 10) << c.line;
-      EXPECT_EQ(TocLines.size(), 1u) << c.line;
+      EXPECT_EQ(TocLines.size(), 11u) << c.line;
       continue;
     }
-    ASSERT_EQ(TocEntryCount, 11) << c.line;
-    ASSERT_EQ(TocLines.size(), 12u);
+    ASSERT_EQ(TocLines.size(), 12u) << c.line;
     ASSERT_EQ(TocLineNo.size(), 12u);
     EXPECT_EQ(RecordText(TocLines[11]), RecordText(ToRecord(c.row))) << c.line;
     EXPECT_EQ(TocLineNo[11], 42);
@@ -57,7 +55,6 @@ TEST_F(ContentsBuilderTest, AppendsEntriesInOrderWithTheirLineNumbers) {
   ASSERT_TRUE(ScanHeading("1.0 ONE", 9));
   ASSERT_TRUE(ScanHeading("plain text", 10));
   ASSERT_TRUE(ScanHeading("1.1 Two", 11));
-  ASSERT_EQ(TocEntryCount, 12);
   ASSERT_EQ(TocLines.size(), 13u);
   ASSERT_EQ(TocLineNo.size(), 13u);
   EXPECT_EQ(RecordText(TocLines[11]).substr(0, 8), "1.0. ONE");

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/app.h"
+#include "config/config.h"
+#include "dialogs/dialogs.h"
 #include "fake/fake_device.h"
 
 namespace {

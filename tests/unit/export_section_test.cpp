@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -130,11 +131,25 @@ TEST_F(ExportSectionTest, EveryFailureShowsTheErrorBoxLeavesWhatWasThereAndResto
   rlimit files{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
   const fs::path file = exportFile;
+  int reader = -1;
   const std::vector<Failure> failures = {
       {"a directory where the file should be", [&] { fs::create_directory(file); },
        [&] { EXPECT_TRUE(fs::is_directory(file)); EXPECT_TRUE(fs::is_empty(file)); }, {}},
-      {"the file a link to a full disk", [&] { fs::create_symlink("/dev/full", file); },
+      {"a link to a full disk", [&] { fs::create_symlink("/dev/full", file); },
        [&] { EXPECT_TRUE(fs::is_symlink(file)); EXPECT_EQ(fs::read_symlink(file), "/dev/full"); }, {}},
+      {"a link to a name that does not exist", [&] { fs::create_symlink(directory / "target", file); },
+       [&] { EXPECT_TRUE(fs::is_symlink(file)); EXPECT_FALSE(fs::exists(directory / "target")); }, {}},
+      {"a FIFO that a reader holds open",
+       [&] {
+         mkfifo(file.c_str(), 0600);
+         reader = open(file.c_str(), O_RDONLY | O_NONBLOCK);
+       },
+       [&] {
+         char byte;
+         EXPECT_EQ(read(reader, &byte, 1), 0) << "the FIFO was written to";
+         close(reader);
+       },
+       {}},
       {"a program directory that does not exist", [&] { ProgramDir = (directory / "gone").string() + "/"; },
        [&] { EXPECT_FALSE(fs::exists(directory / "gone")); }, {}},
       {"a document of fewer than six lines", [&] { DocLines.resize(6); },

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "config/config.h"
+#include "dialogs/dialogs.h"
 #include "fake/fake_device.h"
 #include "viewer/viewer.h"
 

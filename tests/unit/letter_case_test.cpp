@@ -66,7 +66,7 @@ TEST(ConvertCaseTest, NeverChangesPseudoGraphicsOrTheBytesFromF2h) {
   for (int code = 0; code < 256; ++code) {
     if (!(code >= 0xB0 && code <= 0xDF) && code < 0xF2) continue;
     const std::string byte(1, static_cast<char>(code));
-    for (const int16_t mode : {0, 1, 2}) EXPECT_EQ(Converted(byte, mode), byte) << code << " mode " << mode;
+    for (const int16_t mode : {SmallLetters, Capitals, WordCapitals}) EXPECT_EQ(Converted(byte, mode), byte) << code << " mode " << mode;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "config/config.h"
+#include "dialogs/dialogs.h"
 #include "document/document.h"
 #include "fake/fake_device.h"
 #include "scratch_directory.h"
@@ -12,9 +13,6 @@
 
 namespace {
 
-constexpr uint8_t KeyEnter = 13, KeyEsc = 27;
-constexpr uint8_t ScanF10 = 68, ScanUp = 72, ScanRight = 77, ScanEnd = 79, ScanDown = 80,
-                  ScanPgDn = 81;
 
 // The viewer's fixture document: 38 contents rows, the last ones
 // 3.0. (row 31), 4.0. (32), its sub-entries 4.1. to 4.5. (33 to 37), 5.0. (38).
@@ -23,11 +21,10 @@ class MainLoopTest : public ::testing::Test {
   void SetUp() override {
     FakeReset();
     ColourSet = DefaultColours;
-    BrowseState = savedContentsState = BrowsePosition{0, 0, 0, 0};
-    selectedEntry = 0;
+    BrowseState = BrowsePosition{0, 0, 0, 0};
     directory.CopyIn(std::string(FIXTURE_DIR) + "/viewer/k73qv.txt", "k73qv.txt");
     ProgramDir = directory.Prefix();
-    ASSERT_TRUE(ReadDocument("k73qv.txt"));
+    ASSERT_TRUE(ReadDocument(ProgramDir + "k73qv.txt", DocLines));
     ASSERT_EQ(TocLines.size(), 39u);
   }
   void TearDown() override { ProgramDir.clear(); }
@@ -64,8 +61,8 @@ const std::string ContentsTitle = "Policy Viewer: CONTENTS";
 
 TEST_F(MainLoopTest, ContentsComeBackWhereTheyWereLeft) {
   std::vector<Picture> pictures;
-  RunWith({ExtKey(ScanPgDn), ExtKey(ScanUp), ExtKey(ScanRight), ExtKey(ScanRight),
-           CharKey(KeyEnter), ExtKey(ScanDown), ExtKey(ScanRight), CharKey(KeyEsc)},
+  RunWith({ExtKey(KeyPgDn), ExtKey(KeyUp), ExtKey(KeyRight), ExtKey(KeyRight),
+           CharKey(KeyEnter), ExtKey(KeyDown), ExtKey(KeyRight), CharKey(KeyEsc)},
           pictures);
   ASSERT_EQ(pictures.size(), 9u);
   EXPECT_EQ(pictures[0].title, ContentsTitle);
@@ -91,16 +88,15 @@ TEST_F(MainLoopTest, ContentsComeBackWhereTheyWereLeft) {
   EXPECT_EQ(back.position.row, left.position.row);
   EXPECT_EQ(back.cursorColumn, 3);
   EXPECT_EQ(back.cursorRowAttr, 30);
-  EXPECT_EQ(selectedEntry, 37);
 }
 
 TEST_F(MainLoopTest, EverySectionOpensAtItsFirstLineAndF10OnlyClosesIt) {
-  std::vector<PcKey> keys = {ExtKey(ScanEnd)};
-  for (int up = 0; up < 7; ++up) keys.push_back(ExtKey(ScanUp));  // to "3.0."
+  std::vector<PcKey> keys = {ExtKey(KeyEnd)};
+  for (int up = 0; up < 7; ++up) keys.push_back(ExtKey(KeyUp));  // to "3.0."
   keys.push_back(CharKey(KeyEnter));
-  keys.push_back(ExtKey(ScanPgDn));
-  keys.push_back(ExtKey(ScanF10));
-  for (int down = 0; down < 7; ++down) keys.push_back(ExtKey(ScanDown));  // to "5.0."
+  keys.push_back(ExtKey(KeyPgDn));
+  keys.push_back(ExtKey(KeyF10));
+  for (int down = 0; down < 7; ++down) keys.push_back(ExtKey(KeyDown));  // to "5.0."
   keys.push_back(CharKey(KeyEnter));
   std::vector<Picture> pictures;
   EXPECT_EQ(RunWith(keys, pictures), -1);
@@ -124,10 +120,10 @@ TEST_F(MainLoopTest, EverySectionOpensAtItsFirstLineAndF10OnlyClosesIt) {
 }
 
 TEST_F(MainLoopTest, EscAndF10InTheContentsEndTheProgram) {
-  for (const PcKey key : {CharKey(KeyEsc), ExtKey(ScanF10)}) {
+  for (const PcKey key : {CharKey(KeyEsc), ExtKey(KeyF10)}) {
     FakeReset();
     std::vector<Picture> pictures;
-    EXPECT_EQ(RunWith({ExtKey(ScanDown), key}, pictures), 0);
+    EXPECT_EQ(RunWith({ExtKey(KeyDown), key}, pictures), 0);
     EXPECT_EQ(TextAt(1, 5, 41), TitleLine);
   }
 }
@@ -135,7 +131,7 @@ TEST_F(MainLoopTest, EscAndF10InTheContentsEndTheProgram) {
 TEST_F(MainLoopTest, SectionOpensWithTheConfiguredColours) {
   ColourSet = ColourSetRecord{0x70, 0x07, 0x0F, 0x4E};
   std::vector<Picture> pictures;
-  RunWith({ExtKey(ScanDown), CharKey(KeyEnter)}, pictures);
+  RunWith({ExtKey(KeyDown), CharKey(KeyEnter)}, pictures);
   ASSERT_EQ(pictures.size(), 3u);
   EXPECT_EQ(AttrAt(1, 1), 0x70);
   EXPECT_EQ(AttrAt(2, 1), 0x07);

@@ -38,7 +38,7 @@ std::vector<std::string> NumberedBody(int count) {
 bool StoreIsEmpty() {
   return DocLines.size() == 2 && TocLines.size() == 2 && TocLineNo.size() == 2 &&
          RecordText(DocLines[1]) == std::string(80, '\0') && SideBuffer819 == LineRecord{} &&
-         SideBuffer1638 == LineRecord{} && TocEntryCount == 0;
+         SideBuffer1638 == LineRecord{};
 }
 
 class ReadDocumentTest : public ::testing::Test {
@@ -59,7 +59,7 @@ class ReadDocumentTest : public ::testing::Test {
 
 TEST_F(ReadDocumentTest, StoresTheTitleAndTheBodyAndWritesTheHeaderRows) {
   Write(Join(DocumentLines({"1.0 FIRST", "text one", "   1.1 Sub", "text two"})));
-  ASSERT_TRUE(ReadDocument(FileName));
+  ASSERT_TRUE(ReadDocument(ProgramDir + FileName, DocLines));
 
   ASSERT_EQ(DocLines.size(), 13u);
   EXPECT_EQ(RecordText(DocLines[1]), RecordText(ToRecord("Title line 1")));
@@ -85,15 +85,15 @@ TEST_F(ReadDocumentTest, AcceptsExactly131072BytesAndRefusesOneMore) {
   bytes += std::string(131072 - bytes.size(), 'y');
   ASSERT_EQ(bytes.size(), 131072u);
   Write(bytes);
-  EXPECT_TRUE(ReadDocument(FileName));
+  EXPECT_TRUE(ReadDocument(ProgramDir + FileName, DocLines));
   Write(bytes + "y");
-  EXPECT_FALSE(ReadDocument(FileName));
+  EXPECT_FALSE(ReadDocument(ProgramDir + FileName, DocLines));
   EXPECT_TRUE(StoreIsEmpty());
 }
 
 TEST_F(ReadDocumentTest, FileLine36IsDocumentLine9) {
   Write(Join(DocumentLines({"5.0 ONLY"})));
-  ASSERT_TRUE(ReadDocument(FileName));
+  ASSERT_TRUE(ReadDocument(ProgramDir + FileName, DocLines));
   ASSERT_EQ(DocLines.size(), 10u);
   EXPECT_EQ(RecordText(DocLines[9]), RecordText(ToRecord("5.0 ONLY")));
   ASSERT_EQ(TocLines.size(), 12u);
@@ -102,11 +102,11 @@ TEST_F(ReadDocumentTest, FileLine36IsDocumentLine9) {
 
 TEST_F(ReadDocumentTest, Stores2456LinesAtMost) {
   Write(Join(DocumentLines(NumberedBody(2448))));
-  ASSERT_TRUE(ReadDocument(FileName));
+  ASSERT_TRUE(ReadDocument(ProgramDir + FileName, DocLines));
   EXPECT_EQ(DocLines.size(), 2457u);
   EXPECT_EQ(RecordText(DocLines[2456]), RecordText(ToRecord("text 2448")));
   Write(Join(DocumentLines(NumberedBody(2449))));
-  EXPECT_FALSE(ReadDocument(FileName));
+  EXPECT_FALSE(ReadDocument(ProgramDir + FileName, DocLines));
   EXPECT_TRUE(StoreIsEmpty());
 }
 
@@ -131,22 +131,22 @@ TEST_F(ReadDocumentTest, EveryFailureLeavesTheStoreEmpty) {
   };
   for (const FailingCase& c : cases) {
     Write(Join(DocumentLines(NumberedBody(5))));
-    ASSERT_TRUE(ReadDocument(FileName)) << c.name;
+    ASSERT_TRUE(ReadDocument(ProgramDir + FileName, DocLines)) << c.name;
     Write(c.bytes);
-    EXPECT_FALSE(ReadDocument(FileName)) << c.name;
+    EXPECT_FALSE(ReadDocument(ProgramDir + FileName, DocLines)) << c.name;
     EXPECT_TRUE(StoreIsEmpty()) << c.name;
   }
 }
 
 TEST_F(ReadDocumentTest, AMissingFileFails) {
-  EXPECT_FALSE(ReadDocument(FileName));
+  EXPECT_FALSE(ReadDocument(ProgramDir + FileName, DocLines));
   EXPECT_TRUE(StoreIsEmpty());
 }
 
 TEST_F(ReadDocumentTest, CtrlZEndsTheDocumentAndNulBytesAreDropped) {
   const std::string bytes = Join(DocumentLines({std::string("1.0 FI\0RST", 10), "kept", "cut\x1A here", "lost"}));
   Write(bytes);
-  ASSERT_TRUE(ReadDocument(FileName));
+  ASSERT_TRUE(ReadDocument(ProgramDir + FileName, DocLines));
   ASSERT_EQ(DocLines.size(), 12u);
   EXPECT_EQ(RecordText(DocLines[9]), RecordText(ToRecord("1.0 FIRST")));
   EXPECT_EQ(RecordText(DocLines[11]), RecordText(ToRecord("cut")));
@@ -156,7 +156,7 @@ TEST_F(ReadDocumentTest, TheContentsBuilderSeesLongLinesWhole) {
   const std::string noBlankBefore81 = "3.1" + std::string(80, 'x') + " tail";
   const std::string tokenAfter80 = "3.2 Title" + std::string(75, '.') + " 1)";
   Write(Join(DocumentLines({"3.0 TOP", noBlankBefore81, tokenAfter80})));
-  ASSERT_TRUE(ReadDocument(FileName));
+  ASSERT_TRUE(ReadDocument(ProgramDir + FileName, DocLines));
   EXPECT_EQ(RecordText(DocLines[10]), noBlankBefore81.substr(0, 80));
   ASSERT_EQ(TocLines.size(), 13u);
   EXPECT_EQ(TocLineNo[12], 10);
@@ -165,7 +165,7 @@ TEST_F(ReadDocumentTest, TheContentsBuilderSeesLongLinesWhole) {
 
 TEST_F(ReadDocumentTest, KeepsSecondCopiesOfLines819And1638) {
   Write(Join(DocumentLines(NumberedBody(1700))));
-  ASSERT_TRUE(ReadDocument(FileName));
+  ASSERT_TRUE(ReadDocument(ProgramDir + FileName, DocLines));
   EXPECT_EQ(RecordText(SideBuffer819), RecordText(ToRecord("text 811")));
   EXPECT_EQ(RecordText(SideBuffer1638), RecordText(ToRecord("text 1630")));
   EXPECT_EQ(SideBuffer819, DocLines[819]);
@@ -174,9 +174,9 @@ TEST_F(ReadDocumentTest, KeepsSecondCopiesOfLines819And1638) {
 
 TEST_F(ReadDocumentTest, ALaterLoadReplacesTheWholeStore) {
   Write(Join(DocumentLines(NumberedBody(1700))));
-  ASSERT_TRUE(ReadDocument(FileName));
+  ASSERT_TRUE(ReadDocument(ProgramDir + FileName, DocLines));
   Write(Join(DocumentLines({"2.1 Small", "one line"})));
-  ASSERT_TRUE(ReadDocument(FileName));
+  ASSERT_TRUE(ReadDocument(ProgramDir + FileName, DocLines));
   EXPECT_EQ(DocLines.size(), 11u);
   EXPECT_EQ(TocLines.size(), 12u);
   EXPECT_EQ(SideBuffer819, LineRecord{});
@@ -186,7 +186,7 @@ TEST_F(ReadDocumentTest, AHeadingInTheTitleBlockGetsAnEntry) {
   std::vector<std::string> lines = DocumentLines({"text"});
   lines[2] = "1.0 TITLE HEADING";
   Write(Join(lines));
-  ASSERT_TRUE(ReadDocument(FileName));
+  ASSERT_TRUE(ReadDocument(ProgramDir + FileName, DocLines));
   ASSERT_EQ(TocLines.size(), 12u);
   EXPECT_EQ(TocLineNo[11], 3);
   EXPECT_EQ(RecordText(TocLines[4]), RecordText(ToRecord("1.0 TITLE HEADING")));

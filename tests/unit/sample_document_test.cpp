@@ -50,7 +50,7 @@ class SampleDocumentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ProgramDir = std::string(DATA_DIR) + "/";
-    ASSERT_TRUE(ReadDocument(FileName));
+    ASSERT_TRUE(ReadDocument(ProgramDir + FileName, DocLines));
   }
   void TearDown() override { ProgramDir.clear(); }
 };

@@ -97,7 +97,7 @@ TEST_F(ScreenRectsTest, RestoreWithRowZeroGoesBackToTheSavedPlaceWhateverTheColu
   const std::vector<uint8_t> before = Snapshot();
   std::string buffer(static_cast<std::size_t>(SaveRectSize(6, 24, 17, 58)), ' ');
   SaveRect(6, 24, 17, 58, buffer);
-  for (const int16_t column : {0, 1, 77, -5}) {
+  for (const int16_t column : {int16_t{0}, int16_t{1}, int16_t{77}, int16_t{-5}}) {
     SCOPED_TRACE(column);
     DrawOver();
     FillWithPattern();

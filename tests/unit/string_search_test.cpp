@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/app.h"
+#include "config/config.h"
+#include "dialogs/dialogs.h"
 #include "fake/fake_device.h"
 #include "screen/screen.h"
 #include "viewer/viewer.h"

@@ -12,14 +12,15 @@
 
 namespace {
 
-std::vector<std::string> AllLines(const std::string& bytes) {
-  TextFile file{bytes, 0};
+std::vector<std::string> AllLines(const std::string& bytes, bool cut = false) {
+  TextFile file;
+  file.bytes = bytes;
+  StartReading(file, cut);
   std::vector<std::string> lines;
   std::string line;
-  while (!AtEndOfFile(file)) {
-    EXPECT_TRUE(ReadTextLine(file, line));
-    lines.push_back(line);
-  }
+  while (!AtEndOfFile(file) && ReadTextLine(file, line)) lines.push_back(line);
+  EXPECT_TRUE(AtEndOfFile(file));
+  EXPECT_FALSE(ReadTextLine(file, line));
   return lines;
 }
 
@@ -49,12 +50,19 @@ TEST(ReadTextLineTest, SplitsLinesByTheLineRules) {
   for (const LineCase& c : cases) EXPECT_EQ(AllLines(c.bytes), c.lines) << c.name;
 }
 
-TEST(ReadTextLineTest, AskingPastTheEndFails) {
-  TextFile file{"only\r\n\x1A rest", 0};
-  std::string line;
-  ASSERT_TRUE(ReadTextLine(file, line));
-  EXPECT_TRUE(AtEndOfFile(file));
-  EXPECT_FALSE(ReadTextLine(file, line));
+// Only the start of a longer file was read: its last line, unless a line end
+// closes it, goes on beyond what was read.
+TEST(ReadTextLineTest, CutFileDropsTheLineItsEndCuts) {
+  const std::vector<LineCase> cases = {
+      {"cut inside a line", "one\r\nCOLOR 1,2,3,4", {"one"}},
+      {"cut after an LF kept in the line", "one\r\ntwo\n", {"one"}},
+      {"cut inside a run of NUL", std::string("one\r\nCOLOR 1\0\0", 15), {"one"}},
+      {"cut between CR and LF", "one\r\ntwo\r", {"one", "two"}},
+      {"cut after a line end", "one\r\ntwo\r\n", {"one", "two"}},
+      {"cut inside the only line", "COLOR 1,2,3,4", {}},
+      {"Ctrl-Z ended the file before the cut", "one\r\ntwo\x1Athree", {"one", "two"}},
+  };
+  for (const LineCase& c : cases) EXPECT_EQ(AllLines(c.bytes, true), c.lines) << c.name;
 }
 
 TEST(ReadTextLineTest, ALineHasNoLengthLimit) {
@@ -83,6 +91,19 @@ TEST_F(OpenTextFileTest, ReadsAFileUpToTheSizeLimitWhole) {
   ASSERT_TRUE(OpenTextFile(Write("fits", std::string(100, 'a')), 100, file));
   EXPECT_EQ(file.bytes, std::string(100, 'a'));
   EXPECT_EQ(file.position, 0u);
+}
+
+TEST_F(OpenTextFileTest, ReadsOnlyTheStartOfALongerFileAndMarksItCut) {
+  TextFile file;
+  ASSERT_TRUE(OpenTextFileStart(Write("long", "0123456789"), 4, file));
+  EXPECT_EQ(file.bytes, "0123");
+  EXPECT_TRUE(file.cut);
+  ASSERT_TRUE(OpenTextFileStart(Write("fits", "0123"), 4, file));
+  EXPECT_EQ(file.bytes, "0123");
+  EXPECT_FALSE(file.cut);
+  EXPECT_FALSE(OpenTextFileStart(dir + "/missing", 4, file));
+  ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(OpenTextFileStart(dir + "/fifo", 4, file));
 }
 
 TEST_F(OpenTextFileTest, RefusesWhatCannotBeReadOrIsTooLong) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/app.h"
+#include "config/config.h"
 #include "screen/screen.h"
 
 namespace {
@@ -13,6 +13,8 @@ constexpr char MemoMarker[] = "QK";
 constexpr std::size_t MarkerLength = 2;
 
 }  // namespace
+
+std::string SearchText;
 
 void ReadSearchMemo() {
   uint8_t memo[CommAreaBytes];

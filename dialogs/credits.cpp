@@ -1,5 +1,5 @@
 // The two lines that name the program, on the exit screen and in the help.
-#include "app/app.h"
+#include "dialogs/dialogs.h"
 
 // Three leading blanks: on the exit screen, written from column 5, its
 // first letter stands in column 8.

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "config/config.h"
+#include "dialogs/dialogs.h"
 #include "screen/screen.h"
-#include "viewer/viewer.h"
 
 namespace {
 
@@ -25,8 +25,7 @@ const std::string& LabelText(int16_t mode) {
 }
 
 void PutAt(int16_t column, const std::string& text, int16_t attr) {
-  PlaceCursor(KeyBarRow, column);
-  PutText(text, attr);
+  PutTextAt(KeyBarRow, column, text, attr);
 }
 
 }  // namespace

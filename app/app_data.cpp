@@ -1,6 +1,0 @@
-// Data of the application flow, kept for the whole run.
-#include "app/app.h"
-
-std::string SearchText;
-BrowsePosition savedContentsState{0, 0, 0, 0};
-int16_t selectedEntry = 0;
