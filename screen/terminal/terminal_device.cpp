@@ -20,7 +20,8 @@ bool DeviceTakeKey(PcKey& key, uint8_t& shiftState) {
   AwaitTerminal(0);
   TerminalKey taken{};
   if (!TakeDecodedKey(taken, SteadyMilliseconds())) {
-    // Only the readers' discard of keys typed ahead looks in vain.
+    // Only the readers' discard of keys typed ahead looks in vain, and a
+    // reader woken by a paste: what is held now came with it or before.
     DropKeyOfHeldBytes();
     return false;
   }
