@@ -35,8 +35,9 @@ int lostStatus = 0;
 // When the start asked the terminal for its modes.
 int64_t queriesSentMs = 0;
 // Answers still on their way when the program leaves would reach the shell
-// as typed text: they are awaited, at most until this long after the queries.
-constexpr int ReportWaitMs = 200;
+// as typed text: they are awaited, at most until this long after the queries
+// (a terminal answers at once; over ssh they take a round trip).
+constexpr int ReportWaitMs = 500;
 
 const int HandledSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
 
