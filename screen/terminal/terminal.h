@@ -4,9 +4,11 @@
 // Its parts, one file each: the CP866 glyphs and the encodings of output and
 // typed text; the attribute-to-SGR map; the presenter, which turns the screen
 // memory into the bytes that bring the terminal in line with it; the key
-// table and the key decoder, which turn terminal bytes into PC keys; the tty
-// lifecycle; the terminal's input and the waits; the exit screen. The glyph
-// table, the presenter and the decoder are pure and tested on their own.
+// table and the key decoder, which turn terminal bytes into PC keys, pastes
+// and the terminal's reports; the modes the program sets and gives back; the
+// tty lifecycle; the terminal's input and the waits; the exit screen. The
+// glyph table, the presenter, the decoder and the modes are pure and tested
+// on their own.
 #pragma once
 
 #include <cstddef>
