@@ -8,6 +8,10 @@
 
 // Start-up and the main loop; never returns.
 [[noreturn]] void RunViewer();
+// The viewer until the console goes away under it (a terminating signal,
+// the terminal closed): then, the terminal already restored, the search
+// text is kept for the next run, and the status to exit with returned.
+int RunViewerUntilGone();
 // The main loop alone, on a loaded document; never returns.
 [[noreturn]] void RunMainLoop();
 // The frame title of a contents entry: its heading line, trimmed, in

@@ -43,11 +43,7 @@ int main(int argc, char** argv) {
     return gone.status;
   }
   try {
-    RunViewer();
-  } catch (const ConsoleGone& gone) {
-    // The terminal is restored already; keep the search text for next time.
-    WriteSearchMemo();
-    return gone.status;
+    return RunViewerUntilGone();
   } catch (const std::exception& failure) {
     // Out of memory, say: restore the terminal before the report.
     FailProgram(failure.what());

@@ -92,3 +92,12 @@ void RunViewer() {
   LoadDocument(DocLines, DocumentName);
   RunMainLoop();
 }
+
+int RunViewerUntilGone() {
+  try {
+    RunViewer();
+  } catch (const ConsoleGone& gone) {
+    WriteSearchMemo();
+    return gone.status;
+  }
+}

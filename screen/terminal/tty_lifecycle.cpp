@@ -5,7 +5,8 @@
 // no mouse tracking, the terminal asked for the modes the program sets.
 // Every way out, and a stop, goes through one routine that puts back what
 // the start changed. Signal handlers only write the signal's number to a
-// pipe; the waits read it and do the work.
+// pipe; the waits read it and do the work. Only a fault, which cannot wait
+// for them, restores the terminal in its handler.
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -13,7 +14,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -26,7 +29,8 @@
 
 namespace {
 
-bool held = false;
+// Also read by the fault handlers.
+volatile std::sig_atomic_t held = false;
 bool linuxConsole = false;
 termios savedModes;
 int signalPipe[2] = {-1, -1};
@@ -39,7 +43,37 @@ int64_t queriesSentMs = 0;
 // (a terminal answers at once; over ssh they take a round trip).
 constexpr int ReportWaitMs = 500;
 
-const int HandledSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
+// The signals sent to end the program, and the real-time ones besides: each
+// ends it as SIGTERM does, with the terminal back, the search text kept and
+// the status 128 + its number.
+const int TerminatingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
+                                  SIGALRM, SIGPIPE,   SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
+// Each stops the program with the terminal given back, as the stop key would.
+const int StopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+// Faults of the program itself, which may not return to it.
+const int FaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
+
+// The sanitizers report faults with handlers of their own.
+#ifdef QUORVAL_SANITIZED
+constexpr bool OwnFaultHandlers = false;
+#else
+constexpr bool OwnFaultHandlers = true;
+#endif
+
+// The signal's number goes through the pipe as one byte.
+static_assert(NSIG - 1 <= UCHAR_MAX, "signal numbers must fit in a byte");
+
+// What the fault handlers write: made ready beforehand, as a handler may
+// only call write(2) on bytes that are ready, and made again whenever they
+// change.
+char faultRestore[256];
+size_t faultRestoreLength = 0;
+
+bool IsStopSignal(int signo) {
+  for (const int stop : StopSignals)
+    if (signo == stop) return true;
+  return false;
+}
 
 void NoteSignal(int signo) {
   const int savedErrno = errno;
@@ -55,7 +89,40 @@ void InstallSignalHandlers() {
   action.sa_handler = NoteSignal;
   sigfillset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (const int signo : HandledSignals) sigaction(signo, &action, nullptr);
+  for (const int signo : TerminatingSignals) sigaction(signo, &action, nullptr);
+  for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) sigaction(signo, &action, nullptr);
+  for (const int signo : StopSignals) sigaction(signo, &action, nullptr);
+  sigaction(SIGWINCH, &action, nullptr);
+  sigaction(SIGCONT, &action, nullptr);
+  // The terminal refuses a read from a background process group with
+  // SIGTTIN: restarted, the read would raise it again and again; failing
+  // with EINTR, it leaves the stop to the next wait.
+  action.sa_flags = 0;
+  sigaction(SIGTTIN, &action, nullptr);
+  // A write past the file-size limit then fails with EFBIG, which the
+  // export reports like any failed write.
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+// The terminal back as far as a signal handler can: the restore bytes and
+// the saved termios; then the fault goes on to its default action.
+void RestoreOnFault(int signo) {
+  if (held) {
+    if (write(STDOUT_FILENO, faultRestore, faultRestoreLength) < 0) {
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+  }
+  // The action is back to the default (SA_RESETHAND) and the signal blocked
+  // until this handler returns: then it ends the program as it would have.
+  raise(signo);
+}
+
+void InstallFaultHandlers() {
+  struct sigaction action {};
+  action.sa_handler = RestoreOnFault;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  for (const int signo : FaultSignals) sigaction(signo, &action, nullptr);
 }
 
 // No echo, no canonical input, no signals from keys, no flow control, no CR
@@ -71,6 +138,17 @@ void EnterRawMode() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+}
+
+// From the background (started with &, or continued by bg) the terminal
+// refuses tcsetattr with SIGTTOU, whose default action stops the program
+// before anything changed, until the shell brings it to the foreground.
+void EnterRawModeInTheForeground() {
+  struct sigaction stop {}, handler {};
+  stop.sa_handler = SIG_DFL;
+  sigaction(SIGTTOU, &stop, &handler);
+  EnterRawMode();
+  sigaction(SIGTTOU, &handler, nullptr);
 }
 
 // Mouse tracking off, should a program before us have left it on: its
@@ -101,6 +179,20 @@ void WriteBestEffort(const std::string& bytes) {
   }
 }
 
+// What puts the terminal's screen and modes back as the start found them.
+std::string RestoreBytes() {
+  return "\x1B[0m\x1B[?7h" + TerminalModesGivenBack(PresenterChangedCursorShape()) +
+         "\x1B[?25h\x1B[?1049l";
+}
+
+// The modes set or answered, or the cursor shape changed: the fault
+// handlers' bytes follow.
+void KeepFaultRestore() {
+  const std::string restoreBytes = RestoreBytes();
+  faultRestoreLength = std::min(restoreBytes.size(), sizeof faultRestore);
+  std::memcpy(faultRestore, restoreBytes.data(), faultRestoreLength);
+}
+
 // Reads the answers to the start's queries that are still to come, for no
 // longer than ReportWaitMs after the queries; keys typed meanwhile are lost.
 void AwaitLateReports() {
@@ -121,9 +213,20 @@ void AwaitLateReports() {
 // The one routine that puts the terminal back as the start found it.
 void GiveBackTerminal(const std::string& normalScreen) {
   AwaitLateReports();
-  WriteBestEffort("\x1B[0m\x1B[?7h" + TerminalModesGivenBack(PresenterChangedCursorShape()) +
-                  "\x1B[?25h\x1B[?1049l" + normalScreen);
+  WriteBestEffort(RestoreBytes() + normalScreen);
   tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+}
+
+// From a background process group the terminal refuses tcsetattr (and,
+// under stty tostop, writes) with SIGTTOU; blocked, the signal is not sent
+// and the call goes through.
+void GiveBackFromAnyGroup(const std::string& normalScreen) {
+  sigset_t ttou, previous;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &previous);
+  GiveBackTerminal(normalScreen);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 [[noreturn]] void Lose(int status) {
@@ -132,9 +235,9 @@ void GiveBackTerminal(const std::string& normalScreen) {
   throw ConsoleGone{status};
 }
 
-void Resume() {
-  EnterRawMode();
-  TakeScreen();
+// Even when the size looks the same: the terminal may have redrawn or lost
+// its screen.
+void Repaint() {
   int rows = 0, columns = 0;
   TerminalSize(rows, columns);
   PresenterResized(rows, columns);
@@ -154,10 +257,13 @@ void CollectSignals(Signals& signals) {
   while ((count = read(signalPipe[0], bytes, sizeof bytes)) > 0)
     for (ssize_t i = 0; i < count; ++i) {
       const int signo = bytes[i];
-      if (signo == SIGWINCH) signals.resized = true;
-      if (signo == SIGTSTP) signals.stop = true;
-      if (signo == SIGCONT) signals.resumed = true;
-      if ((signo == SIGTERM || signo == SIGHUP || signo == SIGINT) && signals.terminating == 0)
+      if (signo == SIGWINCH)
+        signals.resized = true;
+      else if (IsStopSignal(signo))
+        signals.stop = true;
+      else if (signo == SIGCONT)
+        signals.resumed = true;
+      else if (signals.terminating == 0)
         signals.terminating = signo;
     }
 }
@@ -167,22 +273,23 @@ void ActOnSignals() {
   CollectSignals(signals);
   if (signals.terminating != 0) Lose(128 + signals.terminating);
   if (signals.stop) {
-    GiveBackTerminal("");
+    GiveBackFromAnyGroup("");
     raise(SIGSTOP);
     // Back from the stop: its SIGCONT is in the pipe by now.
     CollectSignals(signals);
     if (signals.terminating != 0) Lose(128 + signals.terminating);
-    signals.resumed = true;
-  }
-  if (signals.resumed) {
-    Resume();
+    EnterRawModeInTheForeground();
+    TakeScreen();
+    Repaint();
+  } else if (signals.resumed) {
+    // Continued after a stop not of its own (SIGSTOP, or the terminal's at
+    // the start): the screen is still the program's, the modes perhaps not.
+    // Taking the alternate screen again would overwrite the cursor that it
+    // saved for the way out.
+    EnterRawModeInTheForeground();
+    Repaint();
   } else if (signals.resized) {
-    // Repaint even when the size looks the same: the terminal may have
-    // redrawn or lost its screen.
-    int rows = 0, columns = 0;
-    TerminalSize(rows, columns);
-    PresenterResized(rows, columns);
-    PresentNow();
+    Repaint();
   }
 }
 
@@ -192,7 +299,12 @@ void ReadInput() {
   if (count > 0) {
     FeedKeyBytes(bytes, static_cast<size_t>(count), SteadyMilliseconds());
     TerminalReport report{};
-    while (TakeTerminalReport(report)) WriteTerminal(TerminalReported(report));
+    bool reported = false;
+    while (TakeTerminalReport(report)) {
+      WriteTerminal(TerminalReported(report));
+      reported = true;
+    }
+    if (reported) KeepFaultRestore();
     return;
   }
   if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
@@ -229,7 +341,8 @@ void StartTerminal() {
     std::exit(1);
   }
   InstallSignalHandlers();
-  EnterRawMode();
+  if (OwnFaultHandlers) InstallFaultHandlers();
+  EnterRawModeInTheForeground();
   held = true;
   lostStatus = 0;
   std::atexit(LeaveAtExit);
@@ -243,6 +356,7 @@ void StartTerminal() {
   queriesSentMs = SteadyMilliseconds();
   WriteTerminal(StartTerminalModes(KindOfTerminal(std::getenv("TERM"), std::getenv("VTE_VERSION"),
                                                   std::getenv("KITTY_WINDOW_ID"))));
+  KeepFaultRestore();
 }
 
 bool TerminalHeld() { return held; }
@@ -252,7 +366,7 @@ bool OnLinuxConsole() { return linuxConsole; }
 void LeaveTerminal(const std::string& normalScreen) {
   if (!held) return;
   held = false;
-  GiveBackTerminal(normalScreen);
+  GiveBackFromAnyGroup(normalScreen);
 }
 
 int64_t SteadyMilliseconds() {
@@ -280,7 +394,10 @@ void WriteTerminal(const std::string& bytes) {
 }
 
 void PresentNow() {
-  if (held) WriteTerminal(PresentScreen());
+  if (!held) return;
+  const bool shapeChanged = PresenterChangedCursorShape();
+  WriteTerminal(PresentScreen());
+  if (PresenterChangedCursorShape() != shapeChanged) KeepFaultRestore();
 }
 
 void CheckTerminalKept() {
@@ -289,7 +406,13 @@ void CheckTerminalKept() {
 
 void AwaitTerminal(int timeoutMs) {
   CheckTerminalKept();
-  if (timeoutMs != 0) WriteTerminal(SettleTerminalModes());
+  if (timeoutMs != 0) {
+    const std::string settled = SettleTerminalModes();
+    if (!settled.empty()) {
+      WriteTerminal(settled);
+      KeepFaultRestore();
+    }
+  }
   pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
   if (poll(waits, 2, timeoutMs) < 0) {
     // A signal came: its byte is in the pipe.

@@ -138,6 +138,7 @@ void PtyTerminal::Reap(bool wait) {
   const pid_t done = waitpid(pid_, &status, wait ? 0 : WNOHANG);
   if (done != pid_) return;
   status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (WIFSIGNALED(status)) killedBy_ = WTERMSIG(status);
 }
 
 bool PtyTerminal::Running() {

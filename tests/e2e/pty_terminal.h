@@ -52,6 +52,9 @@ class PtyTerminal {
   // Waits for the program's end; its exit status, or 128 + the signal that
   // ended it; -1 on time-out.
   int WaitForExit(int timeoutMs = 5000);
+  // The signal that killed the program; 0 while it runs or when it exited,
+  // also with a status of 128 + n.
+  int KilledBy() const { return killedBy_; }
   bool Running();
 
   void Resize(int rows, int columns);
@@ -86,6 +89,7 @@ class PtyTerminal {
   pid_t pid_ = -1;
   int status_ = -1;
   bool answerQueries_;
+  int killedBy_ = 0;
   EmulatedScreen screen_;
   std::string output_;
 };

@@ -1,5 +1,6 @@
 #include "fake/fake_device.h"
 
+#include <csignal>
 #include <cstring>
 #include <deque>
 
@@ -11,6 +12,7 @@ struct ScriptedKey {
   PcKey key;
   uint8_t shift;
   bool duringPause;
+  int signalBehind;
   bool isPaste;
   std::string paste;
 };
@@ -25,6 +27,28 @@ int waits = 0;
 int pauses = 0;
 int lastPause = 0;
 int scrollHints = 0;
+int signalAtShow = 0;
+int signalHandled = 0;
+volatile std::sig_atomic_t signalRecorded = 0;
+
+void RecordSignal(int signo) { signalRecorded = signo; }
+
+void RaiseSignal(int signo) {
+  struct sigaction action {};
+  action.sa_handler = RecordSignal;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signo, &action, nullptr);
+  signalHandled = signo;
+  raise(signo);
+}
+
+void ActOnRecordedSignal() {
+  const int signo = signalRecorded;
+  if (signo == 0) return;
+  signalRecorded = 0;
+  throw ConsoleGone{128 + signo};
+}
 
 }  // namespace
 
@@ -37,6 +61,8 @@ void FakeReset() {
   waitObserver = nullptr;
   freeMemory = 524288;
   bells = waits = pauses = lastPause = scrollHints = 0;
+  if (signalHandled != 0) signal(signalHandled, SIG_DFL);
+  signalAtShow = signalHandled = signalRecorded = 0;
   PcKey drained;
   while (TakeKey(drained)) {
   }
@@ -46,13 +72,15 @@ PcKey CharKey(uint8_t character) { return PcKey{character, 0}; }
 PcKey ExtKey(uint8_t scanCode) { return PcKey{0, scanCode}; }
 
 void FakeQueueKey(PcKey key, uint8_t shiftState) {
-  script.push_back({key, shiftState, false, false, ""});
+  script.push_back({key, shiftState, false, 0, false, ""});
 }
-void FakeQueuePauseKey(PcKey key) { script.push_back({key, 0, true, false, ""}); }
-void FakeTypeAhead(PcKey key) { waiting.push_back({key, 0, false, false, ""}); }
-void FakeQueuePaste(const std::string& text) { script.push_back({{}, 0, false, true, text}); }
+void FakeQueuePauseKey(PcKey key) { script.push_back({key, 0, true, 0, false, ""}); }
+void FakeTypeAhead(PcKey key) { waiting.push_back({key, 0, false, 0, false, ""}); }
+void FakeQueuePaste(const std::string& text) { script.push_back({{}, 0, false, 0, true, text}); }
 void FakePasteAhead(const std::string& text) { waitingPastes.push_back(text); }
 void FakeOnWait(std::function<void()> observer) { waitObserver = std::move(observer); }
+void FakeSignalAtNextShow(int signalNumber) { signalAtShow = signalNumber; }
+void FakeSignalAfterLastKey(int signalNumber) { script.back().signalBehind = signalNumber; }
 void FakeSetFreeMemory(uint64_t bytes) { freeMemory = bytes; }
 
 int FakeBells() { return bells; }
@@ -71,10 +99,13 @@ std::string TextAt(int row, int from, int to) {
 }
 
 bool DeviceTakeKey(PcKey& key, uint8_t& shiftState) {
+  ActOnRecordedSignal();
   if (waiting.empty()) return false;
   key = waiting.front().key;
   shiftState = waiting.front().shift;
+  const int signalBehind = waiting.front().signalBehind;
   waiting.pop_front();
+  if (signalBehind != 0) RaiseSignal(signalBehind);
   return true;
 }
 
@@ -87,6 +118,7 @@ bool DeviceTakePaste(std::string& text) {
 
 void DeviceWaitKey() {
   ++waits;
+  ActOnRecordedSignal();
   if (!waiting.empty() || !waitingPastes.empty()) return;
   if (waitObserver) waitObserver();
   if (script.empty() || script.front().duringPause) throw FakeScriptEnded{};
@@ -100,12 +132,17 @@ void DeviceWaitKey() {
 bool DevicePause(int milliseconds) {
   ++pauses;
   lastPause = milliseconds;
+  ActOnRecordedSignal();
   if (script.empty() || !script.front().duringPause) return false;
   script.pop_front();
   return true;
 }
 
-void DeviceShow() {}
+void DeviceShow() {
+  const int signo = signalAtShow;
+  signalAtShow = 0;
+  if (signo != 0) RaiseSignal(signo);
+}
 
 void DeviceScrolled(uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) { ++scrollHints; }
 void DeviceBell() { ++bells; }

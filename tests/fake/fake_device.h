@@ -1,11 +1,12 @@
-// The fake console device of the unit tests: scripted keys and pastes, a
-// settable free memory, and the screen memory open to inspection.
+// The fake console device of the unit tests: scripted keys and pastes,
+// terminating signals at chosen moments, a settable free memory, and the
+// screen memory open to inspection.
 //
 // A scripted key or paste arrives during a later wait, one per wait, as a
 // person types while the program waits; a key typed ahead is already
-// waiting when the program looks, and the readers discard it. When a wait finds the script
-// empty it throws FakeScriptEnded, so a test can run the program as far as
-// its keys go.
+// waiting when the program looks, and the readers discard it. When a wait
+// finds the script empty it throws FakeScriptEnded, so a test can run the
+// program as far as its keys go.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,15 @@ void FakeQueuePaste(const std::string& text);
 void FakePasteAhead(const std::string& text);
 // Called at every wait for a key, before the key arrives.
 void FakeOnWait(std::function<void()> observer);
+
+// A terminating signal, raised for real, that arrives at the next
+// DeviceShow (the start-up's comes just before the load), or right after
+// the program has taken the last key queued (during the work that key
+// starts). The fake records it as the terminal device's handler does and,
+// like that device, acts on it only in its next wait (a wait for a key, a
+// pause, a look for a waiting key): it throws ConsoleGone{128 + signal}.
+void FakeSignalAtNextShow(int signalNumber);
+void FakeSignalAfterLastKey(int signalNumber);
 
 void FakeSetFreeMemory(uint64_t bytes);
 

@@ -1,0 +1,198 @@
+// The real program under signals: every asynchronous signal that would end
+// it ends it as SIGTERM does, a fault still kills it but leaves the terminal
+// restored, each job-control stop gives the terminal back first, and a write
+// past the file-size limit is a failed write, not a signal.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/fault_checks.h"
+#include "tests/e2e/program_sandbox.h"
+#include "tests/e2e/pty_terminal.h"
+
+namespace {
+
+const std::string Document = "viewer/k73qv.txt";
+const std::string ContentsTitle = "Policy Viewer: CONTENTS";
+
+// Auto-wrap back on: the last word on it is ?7h.
+bool AutoWrapOn(const PtyTerminal& terminal) {
+  const std::string& output = terminal.Output();
+  const size_t on = output.rfind("\x1B[?7h");
+  const size_t off = output.rfind("\x1B[?7l");
+  return on != std::string::npos && (off == std::string::npos || on > off);
+}
+
+bool RawModes(const termios& modes) {
+  return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0 && (modes.c_oflag & OPOST) == 0;
+}
+
+std::string MemoPath(const ProgramSandbox& sandbox) { return sandbox.Path("run") + "/quorval/memo"; }
+
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t end = line.rfind(')');
+  return end == std::string::npos || end + 2 >= line.size() ? '?' : line[end + 2];
+}
+
+// Waits, boundedly, until the process is stopped.
+bool Stopped(pid_t pid) {
+  for (int tries = 0; tries < 250 && ProcessState(pid) != 'T'; ++tries) usleep(20000);
+  return ProcessState(pid) == 'T';
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+std::unique_ptr<PtyTerminal> StartViewer(const ProgramSandbox& sandbox) {
+  auto terminal = std::make_unique<PtyTerminal>(sandbox.Options());
+  EXPECT_TRUE(terminal->WaitForText(ContentsTitle)) << terminal->ScreenText();
+  EXPECT_TRUE(terminal->WaitUntilIdle());
+  return terminal;
+}
+
+TEST(Signals, EveryAsynchronousTerminatingSignalRestoresTheTerminalKeepsTheMemoAndExits128PlusIt) {
+  std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2,
+                              SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber)
+    signals.push_back(signalNumber);
+  ProgramSandbox sandbox;
+  sandbox.UseDocument(Document);
+  for (const int signalNumber : signals) {
+    SCOPED_TRACE("signal " + std::to_string(signalNumber));
+    std::filesystem::remove(MemoPath(sandbox));
+    const auto terminal = StartViewer(sandbox);
+    terminal->Signal(signalNumber);
+    ASSERT_EQ(terminal->WaitForExit(), 128 + signalNumber);
+    EXPECT_EQ(terminal->KilledBy(), 0) << "killed instead of ending";
+    ExpectTerminalRestored(*terminal);
+    EXPECT_TRUE(AutoWrapOn(*terminal));
+    EXPECT_EQ(FileText(MemoPath(sandbox)).substr(0, 2), "QK") << "no memo written";
+  }
+}
+
+TEST(Signals, AFaultSignalKillsTheProgramWithTheTerminalRestored) {
+#ifdef QUORVAL_SANITIZED
+  GTEST_SKIP() << "the sanitizers handle the fault signals in this build";
+#endif
+  // No core files from the faults.
+  rlimit core{};
+  getrlimit(RLIMIT_CORE, &core);
+  core.rlim_cur = 0;
+  setrlimit(RLIMIT_CORE, &core);
+  ProgramSandbox sandbox;
+  sandbox.UseDocument(Document);
+  for (const int signalNumber : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) {
+    SCOPED_TRACE("signal " + std::to_string(signalNumber));
+    const auto terminal = StartViewer(sandbox);
+    terminal->Signal(signalNumber);
+    ASSERT_NE(terminal->WaitForExit(), -1);
+    EXPECT_EQ(terminal->KilledBy(), signalNumber);
+    ExpectTerminalRestored(*terminal);
+    EXPECT_TRUE(AutoWrapOn(*terminal));
+    const std::string& output = terminal->Output();
+    const size_t pasteOff = output.rfind("\x1B[?2004l");
+    ASSERT_NE(pasteOff, std::string::npos) << "bracketed paste left on";
+    EXPECT_GT(pasteOff, output.rfind("\x1B[?2004h")) << "bracketed paste left on";
+  }
+}
+
+TEST(Signals, TerminalInputAndOutputStopsGiveTheTerminalBackAndTheContinueTakesItAgain) {
+  ProgramSandbox sandbox;
+  sandbox.UseDocument(Document);
+  for (const int signalNumber : {SIGTTIN, SIGTTOU}) {
+    SCOPED_TRACE("signal " + std::to_string(signalNumber));
+    const auto terminal = StartViewer(sandbox);
+    terminal->Signal(signalNumber);
+    ASSERT_TRUE(Stopped(terminal->Pid()));
+    terminal->ReadOutput(0);
+    ExpectTerminalRestored(*terminal);
+    EXPECT_TRUE(AutoWrapOn(*terminal));
+
+    terminal->Signal(SIGCONT);
+    ASSERT_TRUE(terminal->WaitForText(ContentsTitle)) << terminal->ScreenText();
+    ASSERT_TRUE(terminal->WaitUntilIdle());
+    EXPECT_TRUE(terminal->OnAlternateScreen());
+    EXPECT_TRUE(RawModes(terminal->Modes()));
+    terminal->Send(Keys::Esc);
+    EXPECT_EQ(terminal->WaitForExit(), 0);
+  }
+}
+
+// A job-control shell starts the program in the background and moves it
+// back and forth; the terminal refuses writes from the background (stty
+// tostop), as it always refuses mode changes.
+TEST(Signals, InTheBackgroundTheProgramStopsWithoutTouchingTheTerminalAndComesUpOnFg) {
+  ProgramSandbox sandbox;
+  sandbox.UseDocument(Document);
+  PtyOptions options = sandbox.Options();
+  options.argv = {"/bin/sh", "-m", "-c",
+                  "stty tostop; ./quorval & echo \"pid $!\"; wait; echo stopped; read line; fg;"
+                  " bg; wait; echo again; read line; fg; echo \"[exit $?]\""};
+  PtyTerminal shell(options);
+  ASSERT_TRUE(shell.WaitForText("stopped")) << shell.ScreenText();
+  const std::string started = shell.ScreenText();
+  ASSERT_NE(started.find("pid "), std::string::npos) << started;
+  const pid_t program = std::stoi(started.substr(started.find("pid ") + 4));
+  struct KillAtEnd {
+    pid_t pid;
+    ~KillAtEnd() { kill(pid, SIGKILL); }
+  } killAtEnd{program};
+  ASSERT_TRUE(Stopped(program));
+  EXPECT_EQ(shell.Output().find('\x1B'), std::string::npos) << "wrote to the terminal";
+  EXPECT_FALSE(RawModes(shell.Modes()));
+
+  shell.Send("\r");
+  ASSERT_TRUE(shell.WaitForText(ContentsTitle)) << shell.ScreenText();
+  EXPECT_TRUE(RawModes(shell.Modes()));
+
+  // Stopped and continued in the background, it stops again before it
+  // takes the terminal.
+  kill(program, SIGTSTP);
+  ASSERT_TRUE(shell.WaitForText("again")) << shell.ScreenText();
+  ASSERT_TRUE(Stopped(program));
+  ExpectTerminalRestored(shell);
+  EXPECT_EQ(Occurrences(shell.Output(), "\x1B[?1049h"), 1) << "took the terminal in the background";
+
+  shell.Send("\r");
+  ASSERT_TRUE(shell.WaitForText(ContentsTitle)) << shell.ScreenText();
+  EXPECT_TRUE(shell.OnAlternateScreen());
+  EXPECT_TRUE(RawModes(shell.Modes()));
+  shell.Send(Keys::Esc);
+  EXPECT_TRUE(shell.WaitForText("[exit 0]")) << shell.ScreenText();
+}
+
+// The limit lets the title block through, not the section after it.
+TEST(Signals, AnExportPastTheFileSizeLimitShowsTheErrorBoxAndTheProgramGoesOn) {
+  ProgramSandbox sandbox;
+  sandbox.UseDocument("faults/plain.txt");
+  PtyTerminal terminal(sandbox.Options());
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  const rlimit fileSize{300, 300};
+  ASSERT_EQ(prlimit(terminal.Pid(), RLIMIT_FSIZE, &fileSize, nullptr), 0);
+  terminal.Send(Keys::Enter);
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send(Keys::F5);
+  ASSERT_TRUE(terminal.WaitForText("Can't writing the file")) << terminal.ScreenText();
+  EXPECT_EQ(sandbox.Read("quorval.txt").size(), 300u);
+  terminal.Send(Keys::Enter);
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send(Keys::Esc);
+  ASSERT_TRUE(terminal.WaitForText(ContentsTitle));
+  terminal.Send(Keys::Esc);
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+}
+
+}  // namespace
