@@ -1,10 +1,16 @@
 // Start-up, the main loop and the exit screen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "document/document.h"
+
+// The document's file name, in the program's directory.
+inline const std::string DocumentName = "k73qv.txt";
+// The longest section title shown whole; a longer one is cut.
+constexpr std::size_t LongestTitle = 70;
 
 // Start-up and the main loop; never returns.
 [[noreturn]] void RunViewer();

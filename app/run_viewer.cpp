@@ -16,9 +16,6 @@
 
 namespace {
 
-const std::string DocumentName = "k73qv.txt";
-
-constexpr std::size_t LongestTitle = 70;
 constexpr std::size_t CutTitleLength = 68;
 
 void CreateSharedData() {

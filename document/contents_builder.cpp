@@ -1,5 +1,6 @@
 // The contents list, derived from the numbered headings of the document.
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "document/document.h"
@@ -71,27 +72,52 @@ std::string HeadingLine(int16_t entry) {
   return RecordText(DocLines[static_cast<std::size_t>(TocLineNo[static_cast<std::size_t>(entry)])]);
 }
 
-bool IsPlainHeading(const std::string& text) {
+const std::string* ExclusionTokenIn(const std::string& text) {
   for (const std::string& token : ExclusionTokens())
-    if (text.find(token) != std::string::npos) return false;
+    if (text.find(token) != std::string::npos) return &token;
+  return nullptr;
+}
+
+bool IsPlainHeading(const std::string& text) { return ExclusionTokenIn(text) == nullptr; }
+
+HeadingKind TestHeading(const std::string& lineText, std::string& heading) {
+  heading.clear();
+  if (!MayStartNumber(lineText)) return HeadingKind::NotNumbered;
+  heading = TrimBlanks(lineText);
+  double value = 0;
+  if (!NumericValue(heading, value)) return HeadingKind::BadNumber;
+  if (value <= 0) return HeadingKind::NotNumbered;
+  if (heading.back() == '.') heading.pop_back();
+  if (heading.find(' ') == std::string::npos) return HeadingKind::NoBlank;
+  if (!IsPlainHeading(heading)) return HeadingKind::Excluded;
+  if (heading.size() < ShortestHeading) return HeadingKind::TooShort;
+  return HeadingKind::Heading;
+}
+
+bool ContentsRow(std::string heading, std::string& row) {
+  double value = 0;
+  if (!NumericValue(heading, value)) return false;
+  const bool topLevel = IsWhole(value);
+  if (topLevel) ConvertCase(heading, Capitals);
+  heading = Reformat(heading);
+  LatinYToCyrillicU(heading);
+  row = topLevel ? heading : "   " + heading;
   return true;
 }
 
 bool ScanHeading(const std::string& lineText, int16_t lineNo) {
-  if (!MayStartNumber(lineText)) return true;
-  std::string heading = TrimBlanks(lineText);
-  double value = 0;
-  if (!NumericValue(heading, value)) return false;
-  if (value <= 0) return true;
-  if (heading.back() == '.') heading.pop_back();
-  if (heading.find(' ') == std::string::npos || !IsPlainHeading(heading)) return true;
-
-  if (!NumericValue(heading, value)) return false;
-  const bool topLevel = IsWhole(value);
-  if (topLevel) ConvertCase(heading, Capitals);
-  if (heading.size() < ShortestHeading) return false;
-  heading = Reformat(heading);
-  LatinYToCyrillicU(heading);
-  AppendEntry(topLevel ? heading : "   " + heading, lineNo);
+  std::string heading;
+  switch (TestHeading(lineText, heading)) {
+    case HeadingKind::Heading:
+      break;
+    case HeadingKind::BadNumber:
+    case HeadingKind::TooShort:
+      return false;
+    default:
+      return true;
+  }
+  std::string row;
+  if (!ContentsRow(std::move(heading), row)) return false;
+  AppendEntry(row, lineNo);
   return true;
 }

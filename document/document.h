@@ -27,6 +27,14 @@ extern LineRecord SideBuffer1638;
 // Contents rows 1 to 10 are header rows; entries start at row 11.
 constexpr int16_t FirstContentsEntry = 11;
 
+// The limits of a document: its size, and the lines it may store.
+constexpr std::size_t MaxDocumentBytes = 131072;
+constexpr int16_t MaxStoredLines = 2456;
+// File lines 1 to 8 are the title block; lines 9 to 35 are read and never
+// stored, so that stored line k > 8 is file line k + 27.
+constexpr int TitleLines = 8;
+constexpr int SkippedLines = 27;
+
 LineRecord ToRecord(const std::string& text);
 // All 80 characters, trailing blanks included.
 std::string RecordText(const LineRecord& record);
@@ -61,6 +69,18 @@ bool ReadTextLine(TextFile& file, std::string& line);
 // The value of the number at the start of text; false when it is an error.
 bool NumericValue(const std::string& text, double& value);
 bool IsPlainHeading(const std::string& text);
+// The first token of the exclusion list, in the list's order, that occurs
+// in text; nullptr when none does.
+const std::string* ExclusionTokenIn(const std::string& text);
+// What the heading rules make of a line: the first test it fails, in the
+// rules' order, or Heading. TooShort fails the load: it passed every test
+// with only three characters left.
+enum class HeadingKind { NotNumbered, BadNumber, NoBlank, Excluded, TooShort, Heading };
+// heading is the line as the tests leave it: trimmed, one final "." removed.
+HeadingKind TestHeading(const std::string& lineText, std::string& heading);
+// The contents row of a heading that passed the tests, before it is cut to a
+// record; false when its number is an error.
+bool ContentsRow(std::string heading, std::string& row);
 // The document line, all 80 characters, of a contents entry's heading.
 std::string HeadingLine(int16_t entry);
 // Offers one document line to the contents builder, which appends an entry
@@ -68,8 +88,15 @@ std::string HeadingLine(int16_t entry);
 // puts the ten header rows in place first, so the first entry is row 11.
 bool ScanHeading(const std::string& lineText, int16_t lineNo);
 
+// Why a load failed, and the stored line whose heading failed it.
+enum class LoadFailure { None, Unreadable, TooFewLines, TooManyLines, BadHeading, NoEntry, OutOfMemory };
+struct LoadOutcome {
+  LoadFailure failure = LoadFailure::None;
+  int16_t lineNo = 0;
+};
 // Reads the document at path into lines (DocLines) and builds the contents;
-// false when the load failed (the store is then left empty, as at start-up).
-bool ReadDocument(const std::string& path, LineList& lines);
+// false when the load failed (the store is then left empty, as at start-up),
+// with the reason in outcome when one is asked for.
+bool ReadDocument(const std::string& path, LineList& lines, LoadOutcome* outcome = nullptr);
 
 void BuildSection(int16_t index, LineList& lines);

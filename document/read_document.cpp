@@ -7,11 +7,6 @@
 
 namespace {
 
-constexpr std::size_t MaxDocumentBytes = 131072;
-constexpr int16_t MaxStoredLines = 2456;
-constexpr int TitleLines = 8;
-// File lines 9 to 35 are never stored.
-constexpr int SkippedLines = 27;
 constexpr int16_t HeaderRows = 10;
 constexpr int16_t Line819 = 819;
 constexpr int16_t Line1638 = 1638;
@@ -49,46 +44,57 @@ bool SkipDroppedLines(TextFile& file, std::string& line) {
   return true;
 }
 
-bool ReadLines(TextFile& file, LineList& lines) {
+bool Failed(LoadOutcome& outcome, LoadFailure failure, int16_t lineNo = 0) {
+  outcome = LoadOutcome{failure, lineNo};
+  return false;
+}
+
+bool ReadLines(TextFile& file, LineList& lines, LoadOutcome& outcome) {
   std::string line;
   int16_t stored = 0;
   bool skipped = false;
   while (!AtEndOfFile(file)) {
-    if (!ReadTextLine(file, line)) return false;
+    if (!ReadTextLine(file, line)) return Failed(outcome, LoadFailure::TooFewLines);
     ++stored;
     if (stored > TitleLines && !skipped) {
-      if (!SkipDroppedLines(file, line)) return false;
+      if (!SkipDroppedLines(file, line)) return Failed(outcome, LoadFailure::TooFewLines);
       skipped = true;
     }
-    if (stored > MaxStoredLines) return false;
+    if (stored > MaxStoredLines) return Failed(outcome, LoadFailure::TooManyLines);
     StoreLine(lines, line, stored);
-    if (!ScanHeading(line, stored)) return false;
+    if (!ScanHeading(line, stored)) return Failed(outcome, LoadFailure::BadHeading, stored);
   }
   return true;
 }
 
-// A blank row, the title block, a blank row. Needs at least one entry
-// (so that row 10 exists) and the title block with one line after it.
-bool WriteHeaderRows(const LineList& lines) {
-  if (TocLines.size() <= HeaderRows + 1 || lines.size() <= TitleLines + 1) return false;
+// A blank row, the title block, a blank row. Needs the title block with one
+// line after it, and at least one entry (so that row 10 exists).
+bool WriteHeaderRows(const LineList& lines, LoadOutcome& outcome) {
+  if (lines.size() <= static_cast<std::size_t>(TitleLines) + 1) return Failed(outcome, LoadFailure::TooFewLines);
+  if (TocLines.size() <= HeaderRows + 1) return Failed(outcome, LoadFailure::NoEntry);
   const LineRecord blank = ToRecord("");
   TocLines[1] = blank;
-  for (int row = 2; row <= TitleLines + 1; ++row) TocLines[row] = lines[row - 1];
+  for (std::size_t row = 2; row <= static_cast<std::size_t>(TitleLines) + 1; ++row) TocLines[row] = lines[row - 1];
   TocLines[HeaderRows] = blank;
   return true;
 }
 
 }  // namespace
 
-bool ReadDocument(const std::string& path, LineList& lines) {
+bool ReadDocument(const std::string& path, LineList& lines, LoadOutcome* outcome) {
+  LoadOutcome result;
   bool loaded = false;
   try {
     StartStore(lines);
     TextFile file;
-    loaded = OpenTextFile(path, MaxDocumentBytes, file) && ReadLines(file, lines) && WriteHeaderRows(lines);
+    if (OpenTextFile(path, MaxDocumentBytes, file))
+      loaded = ReadLines(file, lines, result) && WriteHeaderRows(lines, result);
+    else
+      loaded = Failed(result, LoadFailure::Unreadable);
   } catch (const std::exception&) {
-    loaded = false;
+    loaded = Failed(result, LoadFailure::OutOfMemory);
   }
   if (!loaded) EmptyStore(lines);
+  if (outcome != nullptr) *outcome = result;
   return loaded;
 }

@@ -84,13 +84,9 @@ void Draw(const View& view, Repaint repaint) {
   }
 }
 
-// Sub-entries open, and of the top-level entries only 3.0 and 5.0; header
-// rows never do.
 bool IsSelectable(const View& view) {
   const int index = CursorIndex();
-  if (index < FirstContentsEntry) return false;
-  const std::string start = RecordText(RecordAt(view, index)).substr(0, 3);
-  return start == "   " || start == "3.0" || start == "5.0";
+  return EntryOpens(index, RecordAt(view, index));
 }
 
 // Clears the marking of the neighbour rows and marks the cursor row when it
@@ -231,6 +227,14 @@ void ShowCursorAt(int16_t row, int16_t col) {
 }
 
 }  // namespace
+
+// Sub-entries open, and of the top-level entries only 3.0 and 5.0; header
+// rows never do.
+bool EntryOpens(int index, const LineRecord& row) {
+  if (index < FirstContentsEntry) return false;
+  const std::string start = RecordText(row).substr(0, 3);
+  return start == "   " || start == "3.0" || start == "5.0";
+}
 
 BrowsePosition BrowseState{0, 0, 0, 0};
 

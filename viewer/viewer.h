@@ -15,6 +15,9 @@ struct BrowsePosition {
 };
 extern BrowsePosition BrowseState;
 
+// Whether the contents row at index may be opened.
+bool EntryOpens(int index, const LineRecord& row);
+
 void Browse(LineList& lines, int16_t mode, int16_t& selection, CommandCode& command);
 // F7 of the browser: true when a match moved BrowseState (a full redraw is
 // due), false when the position and the screen are as before.

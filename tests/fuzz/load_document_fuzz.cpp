@@ -1,13 +1,16 @@
 // The document loader on arbitrary bytes, then everything built from the
 // loaded document: the contents list drawn at its start and at its end
 // (its title rows are raw document lines), every section built with its
-// frame title.
+// frame title; and the check of the same file, which must agree with the
+// load.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
+#include "app/document_check.h"
 #include "config/config.h"
 #include "dialogs/dialogs.h"
 #include "document/document.h"
@@ -17,7 +20,6 @@
 
 namespace {
 
-const std::string DocumentName = "k73qv.txt";
 constexpr uint8_t EndScanCode = 79;
 constexpr uint8_t EnterCharacter = 13;
 
@@ -47,6 +49,12 @@ void BrowseContents() {
   }
 }
 
+// The check reads the file with the loader: its verdict is the load's.
+void CheckAgrees(bool loads) {
+  std::vector<std::string> report;
+  if (CheckDocument(ProgramDir + DocumentName, report) != (loads ? 0 : 1)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -59,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     LoadDocument(DocLines, DocumentName);
   } catch (const FakeProgramEnded&) {
+    CheckAgrees(false);
     return 0;
   }
   if (!EntriesInOrder()) std::abort();
@@ -68,5 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SectionTitle(entry);
     BuildSection(entry, SectionLines);
   }
+  CheckAgrees(true);
   return 0;
 }
