@@ -45,6 +45,9 @@ enum : CommandCode {
   KeyCtrlHome = 119,
   KeyShiftIns = 1082,
 };
+// From ReadEditKey: a paste is waiting (TakePaste gives its text). No key
+// has this code.
+constexpr CommandCode PasteCommand = 2000;
 
 // The two views of the browser; the key bar and the help follow them.
 constexpr int16_t ContentsMode = 1;

@@ -1,7 +1,9 @@
 // The two key readers: keys as commands for the browser and the windows, and
 // keys as commands or characters for the line editor. Both drop the keys
 // typed ahead, so that a held key moves one step per key that arrives while
-// the program waits, not per key that piled up while it redrew.
+// the program waits, not per key that piled up while it redrew. A paste is
+// text, never keys: the line editor takes it whole, and everywhere else it
+// is dropped.
 #include "dialogs/dialogs.h"
 #include "screen/screen.h"
 
@@ -17,13 +19,17 @@ void DiscardWaitingKeys() {
   }
 }
 
-// Blocks until a key is there and takes it.
-PcKey NextKey() {
-  PcKey key{};
-  for (;;) {
-    WaitForKey();
-    if (TakeKey(key)) return key;
+void DiscardWaitingPastes() {
+  std::string text;
+  while (TakePaste(text)) {
   }
+}
+
+// Blocks until a key or a paste is there; takes the key, or returns false
+// when a paste came instead.
+bool NextKey(PcKey& key) {
+  WaitForKey();
+  return TakeKey(key);
 }
 
 bool IsExtended(const PcKey& key) { return key.character == 0; }
@@ -68,8 +74,13 @@ bool IsEditCommandCharacter(uint8_t character) {
 
 void WaitCommand(CommandCode& code) {
   DiscardWaitingKeys();
+  DiscardWaitingPastes();
   for (;;) {
-    const PcKey key = NextKey();
+    PcKey key{};
+    if (!NextKey(key)) {
+      DiscardWaitingPastes();
+      continue;
+    }
     const CommandCode command =
         IsExtended(key) ? CommandOfScanCode(key.scanCode) : CommandOfCharacter(key.character);
     if (command != NoCommand) {
@@ -80,8 +91,14 @@ void WaitCommand(CommandCode& code) {
 }
 
 void ReadEditKey(CommandCode& code, int16_t& character) {
+  // A paste waiting now came as one burst, not typed ahead: it stays.
   DiscardWaitingKeys();
-  const PcKey key = NextKey();
+  PcKey key{};
+  if (!NextKey(key)) {
+    code = PasteCommand;
+    character = 0;
+    return;
+  }
   // With Shift held the keypad's Ins arrives as "0" when Num Lock is off
   // and as Ins when it is on; both are Shift+Ins.
   const bool insKey = IsExtended(key) ? key.scanCode == InsScanCode : key.character == '0';

@@ -5,7 +5,8 @@
 // blanks left there to wipe deleted characters off the screen. The cursor p
 // runs from 1 to W and never stands more than one cell after the text. Until
 // the field is touched, a character typed on cell 1 replaces the whole text,
-// so a new string can be typed at once over the one offered.
+// so a new string can be typed at once over the one offered. A paste is
+// typed character by character, as far as the field has room.
 #include <vector>
 
 #include "dialogs/dialogs.h"
@@ -143,6 +144,16 @@ void TypeCharacter(EditField& field, int character) {
   Redraw(field);
 }
 
+// No bell for a paste that fills the field: what is left over is dropped.
+void PasteText(EditField& field) {
+  std::string text;
+  if (!TakePaste(text)) return;
+  for (const char character : text) {
+    if (field.n == field.width) return;
+    TypeCharacter(field, static_cast<uint8_t>(character));
+  }
+}
+
 }  // namespace
 
 void EditLine(int16_t row, int16_t column, int16_t width, std::string& text, CommandCode& code) {
@@ -162,6 +173,8 @@ void EditLine(int16_t row, int16_t column, int16_t width, std::string& text, Com
     ReadEditKey(code, character);
     if (code == 0)
       TypeCharacter(field, character & 0xFF);
+    else if (code == PasteCommand)
+      PasteText(field);
     else if (EndsEditing(code))
       break;
     else

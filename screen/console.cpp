@@ -80,6 +80,8 @@ bool TakeKey(PcKey& key) {
   return true;
 }
 
+bool TakePaste(std::string& text) { return DeviceTakePaste(text); }
+
 void WaitForKey() { DeviceWaitKey(); }
 
 uint8_t ShiftState() { return shiftStateByte; }

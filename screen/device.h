@@ -9,7 +9,9 @@
 
 // A key already waiting, without waiting, and the Shift keys held with it.
 bool DeviceTakeKey(PcKey& key, uint8_t& shiftState);
-// Presents the screen memory, then blocks until a key is waiting.
+// A paste already waiting, in CP866, without waiting.
+bool DeviceTakePaste(std::string& text);
+// Presents the screen memory, then blocks until a key or a paste is waiting.
 // Throws ConsoleGone when the terminal goes away or a signal ends the program.
 void DeviceWaitKey();
 // Presents the screen, then waits up to the given time; true when a key

@@ -64,7 +64,11 @@ struct PcKey {
 // Takes the next waiting key without waiting; false when none is waiting.
 // Also updates the Shift-state byte for that key.
 bool TakeKey(PcKey& key);
-// Returns once a key is waiting. The screen is presented before the wait.
+// Takes the next waiting paste (text the terminal's paste put in, as CP866
+// characters) without waiting; false when none is waiting.
+bool TakePaste(std::string& text);
+// Returns once a key or a paste is waiting. The screen is presented before
+// the wait.
 void WaitForKey();
 // The Shift-state byte at 0040:0017: bit 0 right Shift, bit 1 left Shift.
 uint8_t ShiftState();

@@ -1,4 +1,5 @@
-// The key decoder: terminal bytes and the time they came in, to PC keys.
+// The key decoder: terminal bytes and the time they came in, to PC keys,
+// pastes and the terminal's reports.
 //
 // Every read is decoded at once into whole keys; what cannot be decoded yet
 // (the start of an escape sequence, part of a UTF-8 character) is held for
@@ -6,8 +7,13 @@
 // half a sequence. A lone ESC is the Esc key once EscapeTimeoutMs pass with
 // nothing after it, or when the next read starts with anything but [ or O:
 // Alt+key arrives as ESC and the key in one read. Unknown sequences are
-// swallowed whole, never typed as text. Bytes held when the program found no
-// key waiting were typed ahead: the key they make is dropped when it is whole.
+// swallowed whole, never typed as text; so are the strings (DCS, OSC, APC,
+// PM) that terminals report. Bytes held when the program found no key
+// waiting were typed ahead: the key they make is dropped when it is whole.
+//
+// Everything between ESC [ 200 ~ and ESC [ 201 ~ is a paste, never a key,
+// however many reads it takes: it is kept apart and given whole, in CP866,
+// once its end comes (or PasteTimeoutMs after its start, should it never).
 #include <deque>
 
 #include "screen/terminal/terminal.h"
@@ -15,25 +21,41 @@
 namespace {
 
 constexpr char Escape = '\x1B';
-// Longer "sequences" are garbage, not keys.
-constexpr size_t LongestSequence = 32;
+constexpr char Bell = '\x07';
+// Longer "sequences" are garbage, not keys; the device attributes that
+// xterm reports take 40 bytes.
+constexpr size_t LongestSequence = 64;
+// A string a terminal reports that runs on longer is dropped.
+constexpr size_t LongestString = 512;
+const std::string PasteEnd = "\x1B[201~";
 
 std::string held;
 int64_t heldSince = 0;
 bool heldTypedAhead = false;
 std::deque<TerminalKey> decoded;
+std::deque<TerminalReport> reports;
 
-enum class Parse { Key, Skip, Incomplete };
+bool pasting = false;
+int64_t pasteSince = 0;
+std::string pasteBytes;      // as typed, in the terminal's encoding
+size_t pasteEndMatched = 0;  // how much of PasteEnd the last bytes were
+std::deque<std::string> pastes;
+
+enum class Parse { Key, Skip, Incomplete, Report, PasteStart };
 
 struct Item {
   Parse parse;
   size_t length;
   TerminalKey key;
+  TerminalReport report;
 };
 
-Item Skip(size_t length) { return Item{Parse::Skip, length, {}}; }
-Item Incomplete() { return Item{Parse::Incomplete, 0, {}}; }
-Item KeyItem(size_t length, TerminalKey key) { return Item{Parse::Key, length, key}; }
+Item Skip(size_t length) { return Item{Parse::Skip, length, {}, {}}; }
+Item Incomplete() { return Item{Parse::Incomplete, 0, {}, {}}; }
+Item KeyItem(size_t length, TerminalKey key) { return Item{Parse::Key, length, key, {}}; }
+Item ReportItem(size_t length, const TerminalReport& report) {
+  return Item{Parse::Report, length, {}, report};
+}
 
 Item LookedUp(const std::string& plain, unsigned modifiers, size_t length) {
   TerminalKey key{};
@@ -53,6 +75,28 @@ bool Digits(const std::string& text) {
   return text.size() <= 4;
 }
 
+// A CSI with a private marker (< = > ?) is a report, never a key. Of them
+// the answers to the start's queries count: DECRPM, CSI ? Pm ; Ps $ y, and
+// the primary device attributes, CSI ? ... c.
+Item ParseReport(const std::string& parameters, const std::string& intermediates, char final,
+                 size_t length) {
+  TerminalReport report{};
+  if (parameters[0] != '?') return Skip(length);
+  if (intermediates.empty() && final == 'c') {
+    report.kind = TerminalReport::DeviceAttributes;
+    return ReportItem(length, report);
+  }
+  const size_t semicolon = parameters.find(';');
+  if (intermediates != "$" || final != 'y' || semicolon == std::string::npos) return Skip(length);
+  const std::string mode = parameters.substr(1, semicolon - 1);
+  const std::string state = parameters.substr(semicolon + 1);
+  if (mode.empty() || state.empty() || !Digits(mode) || !Digits(state)) return Skip(length);
+  report.kind = TerminalReport::ModeState;
+  report.mode = std::stoi(mode);
+  report.state = std::stoi(state);
+  return ReportItem(length, report);
+}
+
 // ESC [ ... at start; the Linux console's ESC [ [ X among them.
 Item ParseCsi(const std::string& bytes, size_t start, unsigned modifiers) {
   size_t at = start + 2;
@@ -64,8 +108,10 @@ Item ParseCsi(const std::string& bytes, size_t start, unsigned modifiers) {
   const size_t parametersStart = at;
   while (at < bytes.size() && bytes[at] >= 0x30 && bytes[at] <= 0x3F) ++at;
   const size_t parametersEnd = at;
+  const std::string parameters = bytes.substr(parametersStart, parametersEnd - parametersStart);
+  const bool report = !parameters.empty() && parameters[0] >= '<';
   // rxvt ends Shift+key with $, which would otherwise begin an intermediate.
-  const bool rxvtShift = at < bytes.size() && bytes[at] == '$';
+  const bool rxvtShift = !report && at < bytes.size() && bytes[at] == '$';
   if (!rxvtShift)
     while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x2F) ++at;
   if (at == bytes.size())
@@ -73,13 +119,15 @@ Item ParseCsi(const std::string& bytes, size_t start, unsigned modifiers) {
   const char final = bytes[at];
   if (!rxvtShift && (final < 0x40 || final > 0x7E)) return Skip(at - start);
   const size_t length = at - start + 1;
+  if (report)
+    return ParseReport(parameters, bytes.substr(parametersEnd, at - parametersEnd), final, length);
   if (at != parametersEnd && !rxvtShift) return Skip(length);  // intermediates: not a key
 
-  const std::string parameters = bytes.substr(parametersStart, parametersEnd - parametersStart);
   const size_t semicolon = parameters.find(';');
   const std::string first = parameters.substr(0, semicolon);
   const std::string second = semicolon == std::string::npos ? "" : parameters.substr(semicolon + 1);
   if (!Digits(first) || !Digits(second)) return Skip(length);
+  if (first == "200" && second.empty() && final == '~') return Item{Parse::PasteStart, length, {}, {}};
   modifiers |= Modifiers(second);
 
   if (final == '~' || final == '$' || final == '^' || final == '@') {
@@ -89,7 +137,12 @@ Item ParseCsi(const std::string& bytes, size_t start, unsigned modifiers) {
     if (final == '@') modifiers |= ControlModifier | ShiftModifier;
     return LookedUp("\x1B[" + first + "~", modifiers, length);
   }
-  if (!first.empty() && first != "1") return Skip(length);
+  // A parameter other than the modifiers' 1: st's ESC [ 4 h, say.
+  if (!first.empty() && first != "1") return LookedUp("\x1B[" + first + final, modifiers, length);
+  // xterm's F1-F4 with modifiers, ESC [ 1 ; N P to S, are its SS3 keys
+  // modified; a bare ESC [ P is st's Del.
+  if (!parameters.empty() && final >= 'P' && final <= 'S')
+    return LookedUp(std::string("\x1BO") + final, modifiers, length);
   return LookedUp(std::string("\x1B[") + final, modifiers, length);
 }
 
@@ -109,6 +162,56 @@ Item ParseSequence(const std::string& bytes, size_t start, unsigned modifiers) {
                                  : ParseSs3(bytes, start, modifiers);
 }
 
+// ESC P (DCS) or ESC ] (OSC) followed by a parameter byte, or ESC _ (APC)
+// or ESC ^ (PM) followed by a character, in the same read: a string that a
+// terminal reports. Alone at the end of a read they are Alt with the key.
+bool StartsString(const std::string& bytes, size_t start) {
+  if (start + 2 >= bytes.size()) return false;
+  const char introducer = bytes[start + 1];
+  const char first = bytes[start + 2];
+  if (introducer == 'P' || introducer == ']') return first >= 0x20 && first <= 0x3F;
+  if (introducer == '_' || introducer == '^') return first >= 0x20 && first <= 0x7E;
+  return false;
+}
+
+// The answer to DECRQSS for the cursor shape: 1 $ r Ps SP q, or 0 $ r when
+// the terminal cannot tell (xterm once had the two digits the other way
+// round, so either may come with the setting).
+Item CursorShapeReport(const std::string& content, size_t length) {
+  TerminalReport report{};
+  report.kind = TerminalReport::CursorShape;
+  if (content.size() < 3 || (content[0] != '0' && content[0] != '1') ||
+      content.compare(1, 2, "$r") != 0)
+    return Skip(length);
+  if (content.size() == 3) return ReportItem(length, report);
+  if (content.size() < 5 || content.compare(content.size() - 2, 2, " q") != 0) return Skip(length);
+  report.shape = content.substr(3, content.size() - 5);
+  if (!Digits(report.shape)) return Skip(length);
+  report.shapeKnown = true;
+  return ReportItem(length, report);
+}
+
+// A string at start, up to ST (ESC \) or BEL; any other ESC ends it too
+// and begins what follows.
+Item ParseString(const std::string& bytes, size_t start) {
+  size_t at = start + 2;
+  while (at < bytes.size() && bytes[at] != Bell && bytes[at] != Escape) ++at;
+  if (at == bytes.size() || (bytes[at] == Escape && at + 1 == bytes.size()))
+    return at - start > LongestString ? Skip(at - start) : Incomplete();
+  const std::string content = bytes.substr(start + 2, at - start - 2);
+  const size_t end = bytes[at] == Bell ? at + 1 : bytes[at + 1] == '\\' ? at + 2 : at;
+  if (bytes[start + 1] == 'P') return CursorShapeReport(content, end - start);
+  return Skip(end - start);
+}
+
+// 8-bit meta (xterm's and mlterm's default): Alt sets bit 7 of the letter,
+// which a UTF-8 terminal sends as the Latin-1 character U+00C1-U+00DA or
+// U+00E1-U+00FA.
+bool MetaLetter(char32_t character) {
+  return SelectedEncoding() == TerminalEncoding::Utf8 &&
+         ((character >= 0xC1 && character <= 0xDA) || (character >= 0xE1 && character <= 0xFA));
+}
+
 // A typed character in the terminal's encoding at start, as CP866.
 Item ParseCharacter(const std::string& bytes, size_t start, bool withAlt) {
   const uint8_t first = static_cast<uint8_t>(bytes[start]);
@@ -123,8 +226,12 @@ Item ParseCharacter(const std::string& bytes, size_t start, bool withAlt) {
       DecodeTypedCharacter(reinterpret_cast<const uint8_t*>(bytes.data()) + start,
                            bytes.size() - start, used, character);
   if (typed == TypedCharacter::Incomplete) return Incomplete();
+  if (typed == TypedCharacter::Invalid) return Skip(used);
+  if (!withAlt && MetaLetter(character))
+    return AltCharacterKey(static_cast<uint8_t>(character - 0x80), key) ? KeyItem(used, key)
+                                                                       : Skip(used);
   uint8_t cp866 = 0;
-  if (typed == TypedCharacter::Invalid || !Cp866OfCharacter(character, cp866)) return Skip(used);
+  if (!Cp866OfCharacter(character, cp866)) return Skip(used);
   if (!withAlt) return KeyItem(used, CharacterKey(cp866));
   return AltCharacterKey(cp866, key) ? KeyItem(used, key) : Skip(used);
 }
@@ -133,6 +240,7 @@ Item ParseCharacter(const std::string& bytes, size_t start, bool withAlt) {
 Item ParseItem(const std::string& bytes, size_t start, size_t boundary) {
   if (bytes[start] != Escape) return ParseCharacter(bytes, start, false);
   if (start + 1 == bytes.size()) return Incomplete();
+  if (StartsString(bytes, start)) return ParseString(bytes, start);
   const char next = bytes[start + 1];
   const bool sequence = next == '[' || next == 'O';
   // ESC at the end of an earlier read: the Esc key, unless the terminal's
@@ -154,9 +262,70 @@ Item ParseItem(const std::string& bytes, size_t start, size_t boundary) {
   return item;
 }
 
+// The text of a paste in CP866: CR, LF and Tab become blanks; other
+// controls, ESC among them, and characters CP866 lacks are dropped.
+std::string PastedText(const std::string& typed) {
+  std::string text;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(typed.data());
+  size_t at = 0;
+  while (at < typed.size()) {
+    size_t used = 0;
+    char32_t character = 0;
+    const auto result = DecodeTypedCharacter(bytes + at, typed.size() - at, used, character);
+    if (result == TypedCharacter::Incomplete) break;  // cut off at the length limit
+    at += used;
+    uint8_t cp866 = 0;
+    if (result == TypedCharacter::Invalid) continue;
+    if (character == '\r' || character == '\n' || character == '\t')
+      text += ' ';
+    else if (Cp866OfCharacter(character, cp866))
+      text += static_cast<char>(cp866);
+  }
+  return text;
+}
+
+void StartPaste(int64_t nowMs) {
+  pasting = true;
+  pasteSince = nowMs;
+  pasteBytes.clear();
+  pasteEndMatched = 0;
+}
+
+void EndPaste() {
+  pasting = false;
+  const std::string text = PastedText(pasteBytes);
+  if (!text.empty()) pastes.push_back(text);
+  pasteBytes.clear();
+}
+
+void KeepPasted(const std::string& bytes) {
+  if (pasteBytes.size() < LongestPaste)
+    pasteBytes.append(bytes, 0, LongestPaste - pasteBytes.size());
+}
+
+// Takes paste bytes from at on, up to its end marker; returns where the
+// paste ended, or the end of bytes.
+size_t FeedPaste(const std::string& bytes, size_t at) {
+  for (; at < bytes.size(); ++at) {
+    const char byte = bytes[at];
+    if (byte == PasteEnd[pasteEndMatched]) {
+      if (++pasteEndMatched < PasteEnd.size()) continue;
+      EndPaste();
+      return at + 1;
+    }
+    // What looked like the start of the end marker was pasted text.
+    KeepPasted(PasteEnd.substr(0, pasteEndMatched));
+    pasteEndMatched = byte == Escape ? 1 : 0;
+    if (pasteEndMatched == 0) KeepPasted(std::string(1, byte));
+  }
+  return at;
+}
+
 // Held bytes that waited long enough: a lone ESC is Esc, ESC [ and ESC O
-// are Alt+[ and Alt+O; anything longer is dropped.
+// are Alt+[ and Alt+O; anything longer is dropped. A paste whose end never
+// came ends.
 void ResolveTimedOut(int64_t nowMs) {
+  if (pasting && nowMs - pasteSince >= PasteTimeoutMs) EndPaste();
   if (held.empty() || held[0] != Escape || nowMs - heldSince < EscapeTimeoutMs) return;
   TerminalKey key{};
   if (!heldTypedAhead && held.size() == 1)
@@ -168,6 +337,11 @@ void ResolveTimedOut(int64_t nowMs) {
   heldTypedAhead = false;
 }
 
+int MillisecondsLeft(int64_t deadlineMs, int64_t nowMs) {
+  const int64_t left = deadlineMs - nowMs;
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
 }  // namespace
 
 void ResetKeyDecoder() {
@@ -175,6 +349,11 @@ void ResetKeyDecoder() {
   heldSince = 0;
   heldTypedAhead = false;
   decoded.clear();
+  reports.clear();
+  pasting = false;
+  pasteBytes.clear();
+  pasteEndMatched = 0;
+  pastes.clear();
 }
 
 void FeedKeyBytes(const uint8_t* bytes, size_t count, int64_t nowMs) {
@@ -184,10 +363,16 @@ void FeedKeyBytes(const uint8_t* bytes, size_t count, int64_t nowMs) {
   buffer.append(reinterpret_cast<const char*>(bytes), count);
   size_t at = 0;
   while (at < buffer.size()) {
+    if (pasting) {
+      at = FeedPaste(buffer, at);
+      continue;
+    }
     const Item item = ParseItem(buffer, at, boundary);
     if (item.parse == Parse::Incomplete) break;
     if (item.parse == Parse::Key && !(heldTypedAhead && at < boundary))
       decoded.push_back(item.key);
+    if (item.parse == Parse::Report) reports.push_back(item.report);
+    if (item.parse == Parse::PasteStart) StartPaste(nowMs);
     at += item.length;
   }
   // Held bytes from an earlier read keep the time they came in.
@@ -212,8 +397,27 @@ bool TakeDecodedKey(TerminalKey& key, int64_t nowMs) {
   return true;
 }
 
+bool DecodedPasteWaiting(int64_t nowMs) {
+  ResolveTimedOut(nowMs);
+  return !pastes.empty();
+}
+
+bool TakeDecodedPaste(std::string& text, int64_t nowMs) {
+  if (!DecodedPasteWaiting(nowMs)) return false;
+  text = pastes.front();
+  pastes.pop_front();
+  return true;
+}
+
+bool TakeTerminalReport(TerminalReport& report) {
+  if (reports.empty()) return false;
+  report = reports.front();
+  reports.pop_front();
+  return true;
+}
+
 int KeyDecoderTimeout(int64_t nowMs) {
+  if (pasting) return MillisecondsLeft(pasteSince + PasteTimeoutMs, nowMs);
   if (held.empty() || held[0] != Escape) return -1;
-  const int64_t left = heldSince + EscapeTimeoutMs - nowMs;
-  return left > 0 ? static_cast<int>(left) : 0;
+  return MillisecondsLeft(heldSince + EscapeTimeoutMs, nowMs);
 }

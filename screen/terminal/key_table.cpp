@@ -1,7 +1,7 @@
 // What the terminal's keys are on the PC keyboard.
 //
 // One table of input sequences, the union of what xterm, VTE, Konsole, rxvt,
-// tmux, screen and the Linux console send, each in its plain form; the
+// st, tmux, screen and the Linux console send, each in its plain form; the
 // modifiers that xterm adds as a parameter (ESC [ 1 ; N X, ESC [ n ; N ~) and
 // rxvt's suffixes ($ Shift, ^ Ctrl, @ both) are taken off by the decoder and
 // come here as bits. Then the PC's codes of each key, plain and with Shift,
@@ -59,7 +59,8 @@ struct InputSequence {
 };
 
 constexpr InputSequence Sequences[] = {
-    // Cursor keys, normal and application mode; Home and End the same way.
+    // Cursor keys, normal and application mode; Home and End the same way
+    // (xterm, VTE, Konsole, kitty, Alacritty, tmux).
     {"\x1B[A", Up, 0}, {"\x1B[B", Down, 0}, {"\x1B[C", Right, 0}, {"\x1B[D", Left, 0},
     {"\x1BOA", Up, 0}, {"\x1BOB", Down, 0}, {"\x1BOC", Right, 0}, {"\x1BOD", Left, 0},
     {"\x1B[H", Home, 0}, {"\x1B[F", End, 0}, {"\x1BOH", Home, 0}, {"\x1BOF", End, 0},
@@ -68,18 +69,23 @@ constexpr InputSequence Sequences[] = {
     {"\x1B[c", Right, ShiftModifier}, {"\x1B[d", Left, ShiftModifier},
     {"\x1BOa", Up, ControlModifier}, {"\x1BOb", Down, ControlModifier},
     {"\x1BOc", Right, ControlModifier}, {"\x1BOd", Left, ControlModifier},
-    // The editing keypad; 1 and 4 from tmux and screen, 7 and 8 from rxvt.
+    // The editing keypad (xterm, VTE, Konsole); 1 and 4 from tmux, screen
+    // and the Linux console, 7 and 8 from rxvt.
     {"\x1B[1~", Home, 0}, {"\x1B[2~", Ins, 0}, {"\x1B[3~", Del, 0}, {"\x1B[4~", End, 0},
     {"\x1B[5~", PgUp, 0}, {"\x1B[6~", PgDn, 0}, {"\x1B[7~", Home, 0}, {"\x1B[8~", End, 0},
-    // F1-F4: SS3 plain, CSI with modifiers (xterm), CSI 11-14 (rxvt, old
-    // xterm), ESC [ [ (the Linux console, also F5).
+    // st 0.9: Del, Ins and Ctrl+End.
+    {"\x1B[P", Del, 0}, {"\x1B[4h", Ins, 0}, {"\x1B[J", End, ControlModifier},
+    // F1-F4: SS3, plain or (xterm, whose CSI 1 ; N P to S the decoder takes
+    // as these) with modifiers; CSI 11-14 (rxvt, old xterm); ESC [ [ (the
+    // Linux console, also F5).
     {"\x1BOP", F1, 0}, {"\x1BOQ", F2, 0}, {"\x1BOR", F3, 0}, {"\x1BOS", F4, 0},
-    {"\x1B[P", F1, 0}, {"\x1B[Q", F2, 0}, {"\x1B[R", F3, 0}, {"\x1B[S", F4, 0},
     {"\x1B[11~", F1, 0}, {"\x1B[12~", F2, 0}, {"\x1B[13~", F3, 0}, {"\x1B[14~", F4, 0},
     {"\x1B[[A", F1, 0}, {"\x1B[[B", F2, 0}, {"\x1B[[C", F3, 0}, {"\x1B[[D", F4, 0},
     {"\x1B[[E", F5, 0},
+    // F5-F12 (every terminal but the Linux console's F5).
     {"\x1B[15~", F5, 0}, {"\x1B[17~", F6, 0}, {"\x1B[18~", F7, 0}, {"\x1B[19~", F8, 0},
     {"\x1B[20~", F9, 0}, {"\x1B[21~", F10, 0}, {"\x1B[23~", F11, 0}, {"\x1B[24~", F12, 0},
+    // Shift+Tab (xterm, VTE, rxvt); keypad Enter in application mode.
     {"\x1B[Z", BackTab, ShiftModifier}, {"\x1BOM", KeypadEnter, 0},
 };
 

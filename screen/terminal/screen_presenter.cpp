@@ -30,6 +30,7 @@ int cursorRow = 0;  // 0: not known
 int cursorColumn = 0;
 int shownVisible = -1;  // -1: not known
 std::string shownShape;
+bool shapeChanged = false;  // a shape was sent since the reset
 bool clearFirst = true;
 bool noticeShown = false;
 std::string pendingScrolls;
@@ -194,6 +195,7 @@ void PresentCursor(std::string& out) {
     const std::string shape = ShapeSequence(Cursor.startLine <= 3);
     if (shape != shownShape) out += shape;
     shownShape = shape;
+    shapeChanged = true;
   }
   if (static_cast<int>(visible) != shownVisible) out += visible ? "\x1B[?25h" : "\x1B[?25l";
   shownVisible = visible;
@@ -241,6 +243,7 @@ void ScrollImage(bool up, int top, int bottom, int lines) {
 void ResetPresenter(int rows, int columns, bool onLinuxConsole) {
   linuxConsole = onLinuxConsole;
   pendingBells = 0;
+  shapeChanged = false;
   PresenterResized(rows, columns);
 }
 
@@ -252,6 +255,8 @@ void PresenterResized(int rows, int columns) {
 }
 
 void ForgetTerminalScreen() { ForgetImage(); }
+
+bool PresenterChangedCursorShape() { return shapeChanged; }
 
 void PresenterScrolled(uint8_t service, uint8_t count, uint8_t top, uint8_t left, uint8_t bottom,
                        uint8_t right) {

@@ -4,9 +4,11 @@
 // Its parts, one file each: the CP866 glyphs and the encodings of output and
 // typed text; the attribute-to-SGR map; the presenter, which turns the screen
 // memory into the bytes that bring the terminal in line with it; the key
-// table and the key decoder, which turn terminal bytes into PC keys; the tty
-// lifecycle; the terminal's input and the waits; the exit screen. The glyph
-// table, the presenter and the decoder are pure and tested on their own.
+// table and the key decoder, which turn terminal bytes into PC keys, pastes
+// and the terminal's reports; the modes the program sets and gives back; the
+// tty lifecycle; the terminal's input and the waits; the exit screen. The
+// glyph table, the presenter, the decoder and the modes are pure and tested
+// on their own.
 #pragma once
 
 #include <cstddef>
@@ -115,6 +117,8 @@ void PresenterBell();
 // the scrolls and bells noted since the last present first. The presenter
 // then takes the terminal as showing the screen memory.
 std::string PresentScreen();
+// The presenter has set the cursor's shape since the reset.
+bool PresenterChangedCursorShape();
 
 // ---- Keys -------------------------------------------------------------------
 
@@ -140,20 +144,66 @@ TerminalKey CharacterKey(uint8_t character);
 // A lone Esc becomes the Esc key after this long with nothing after it.
 constexpr int EscapeTimeoutMs = 100;
 
+// A paste (between ESC [ 200 ~ and ESC [ 201 ~) whose end never comes ends
+// this long after its start; what comes after this many bytes is dropped.
+constexpr int PasteTimeoutMs = 1000;
+constexpr size_t LongestPaste = 4096;
+
+// What a terminal tells of itself in answer to a query.
+struct TerminalReport {
+  enum Kind { ModeState, CursorShape, DeviceAttributes } kind;
+  int mode;           // ModeState (DECRPM): the DEC private mode
+  int state;          // and its state: 0 unknown, 1 set, 2 reset, 3 and 4 for good
+  bool shapeKnown;    // CursorShape (DECRQSS): false when it could not tell
+  std::string shape;  // the parameter of ESC [ Ps SP q
+};
+
 // The decoder: fed the bytes of each read with the time of the read in
-// milliseconds (any steady clock), it gives whole keys. An incomplete
-// trailing sequence is kept for the next read; unknown sequences are
-// swallowed whole.
+// milliseconds (any steady clock), it gives whole keys, whole pastes (in
+// CP866) and the terminal's reports. An incomplete trailing sequence is kept
+// for the next read; unknown sequences and strings are swallowed whole.
 void ResetKeyDecoder();
 void FeedKeyBytes(const uint8_t* bytes, size_t count, int64_t nowMs);
 bool TakeDecodedKey(TerminalKey& key, int64_t nowMs);
 // The program found no key waiting: the bytes held now were typed ahead, and
 // the key they become, when the rest comes or the time runs out, is dropped.
+// A paste under way goes on.
 void DropKeyOfHeldBytes();
 bool DecodedKeyWaiting(int64_t nowMs);
-// Milliseconds until the bytes held become a key by timing out; -1 when no
-// time matters.
+bool TakeDecodedPaste(std::string& text, int64_t nowMs);
+bool DecodedPasteWaiting(int64_t nowMs);
+bool TakeTerminalReport(TerminalReport& report);
+// Milliseconds until the bytes held become a key by timing out, or a paste
+// under way ends by timing out; -1 when no time matters.
 int KeyDecoderTimeout(int64_t nowMs);
+
+// ---- Modes ------------------------------------------------------------------
+
+// What the environment tells of the terminal.
+struct TerminalKind {
+  bool xterm;               // TERM begins with "xterm"
+  bool defaultCursorKnown;  // VTE or kitty, where ESC [ 0 q is the user's own cursor
+  bool linuxConsole;
+};
+TerminalKind KindOfTerminal(const char* term, const char* vteVersion, const char* kittyWindowId);
+
+// The modes the program sets while it runs (bracketed paste, alternate
+// scroll, meta sends ESC) and the cursor shape, each given back as found.
+// Starts over for a terminal; the queries to send, the primary device
+// attributes last, which every terminal answers after the others.
+std::string StartTerminalModes(const TerminalKind& kind);
+// A report came in; the bytes to send now.
+std::string TerminalReported(const TerminalReport& report);
+// The program waits for a key: the modes no report told of yet are set as
+// for a terminal that never answers. The bytes to send now.
+std::string SettleTerminalModes();
+// Every report asked for has come (the device attributes did).
+bool TerminalReportsComplete();
+// The bytes that set the modes again after a stop.
+std::string TerminalModesAgain();
+// The bytes that give the modes back, and the cursor shape when the
+// program changed it.
+std::string TerminalModesGivenBack(bool cursorShapeChanged);
 
 // ---- The tty ----------------------------------------------------------------
 

@@ -1,6 +1,6 @@
-// The console device on the terminal: keys from the decoder, the screen
-// through the presenter, every wait in poll(2) on the terminal and the
-// signal pipe.
+// The console device on the terminal: keys and pastes from the decoder, the
+// screen through the presenter, every wait in poll(2) on the terminal and
+// the signal pipe.
 #include "screen/device.h"
 #include "screen/terminal/terminal.h"
 
@@ -20,7 +20,8 @@ bool DeviceTakeKey(PcKey& key, uint8_t& shiftState) {
   AwaitTerminal(0);
   TerminalKey taken{};
   if (!TakeDecodedKey(taken, SteadyMilliseconds())) {
-    // Only the readers' discard of keys typed ahead looks in vain.
+    // Only the readers' discard of keys typed ahead looks in vain, and a
+    // reader woken by a paste: what is held now came with it or before.
     DropKeyOfHeldBytes();
     return false;
   }
@@ -29,6 +30,8 @@ bool DeviceTakeKey(PcKey& key, uint8_t& shiftState) {
   return true;
 }
 
+bool DeviceTakePaste(std::string& text) { return TakeDecodedPaste(text, SteadyMilliseconds()); }
+
 void DeviceShow() {
   CheckTerminalKept();
   PresentNow();
@@ -36,7 +39,7 @@ void DeviceShow() {
 
 void DeviceWaitKey() {
   DeviceShow();
-  while (!DecodedKeyWaiting(SteadyMilliseconds()))
+  while (!DecodedKeyWaiting(SteadyMilliseconds()) && !DecodedPasteWaiting(SteadyMilliseconds()))
     AwaitTerminal(WaitLimit(SteadyMilliseconds(), -1));
 }
 

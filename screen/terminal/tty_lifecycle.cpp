@@ -2,10 +2,11 @@
 //
 // Start: charset and colours, raw mode, the alternate screen, auto-wrap
 // off (the cell at row 25, column 80 can then be written without scrolling),
-// no mouse tracking. Every way out, and a stop, goes through one routine that
-// puts back what the start changed. Signal handlers only write the signal's
-// number to a pipe; the waits read it and do the work. Only a fault, which
-// cannot wait for them, restores the terminal in its handler.
+// no mouse tracking, the terminal asked for the modes the program sets.
+// Every way out, and a stop, goes through one routine that puts back what
+// the start changed. Signal handlers only write the signal's number to a
+// pipe; the waits read it and do the work. Only a fault, which cannot wait
+// for them, restores the terminal in its handler.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -33,6 +34,12 @@ termios savedModes;
 int signalPipe[2] = {-1, -1};
 // The status of the ConsoleGone the program got; 0 while it has the terminal.
 int lostStatus = 0;
+// When the start asked the terminal for its modes.
+int64_t queriesSentMs = 0;
+// Answers still on their way when the program leaves would reach the shell
+// as typed text: they are awaited, at most until this long after the queries
+// (a terminal answers at once; over ssh they take a round trip).
+constexpr int ReportWaitMs = 500;
 
 // The signals sent to end the program, and the real-time ones besides: each
 // ends it as SIGTERM does, with the terminal back, the search text kept and
@@ -54,8 +61,9 @@ constexpr bool OwnFaultHandlers = true;
 // The signal's number goes through the pipe as one byte.
 static_assert(NSIG - 1 <= UCHAR_MAX, "signal numbers must fit in a byte");
 
-// What the fault handlers write: made at the start, as a handler may only
-// call write(2) on bytes that are ready.
+// What the fault handlers write: made ready beforehand, as a handler may
+// only call write(2) on bytes that are ready, and made again whenever they
+// change.
 char faultRestore[256];
 size_t faultRestoreLength = 0;
 
@@ -107,9 +115,7 @@ void RestoreOnFault(int signo) {
   raise(signo);
 }
 
-void InstallFaultHandlers(const std::string& restoreBytes) {
-  faultRestoreLength = std::min(restoreBytes.size(), sizeof faultRestore);
-  std::memcpy(faultRestore, restoreBytes.data(), faultRestoreLength);
+void InstallFaultHandlers() {
   struct sigaction action {};
   action.sa_handler = RestoreOnFault;
   sigfillset(&action.sa_mask);
@@ -145,7 +151,10 @@ void EnterRawModeInTheForeground() {
 
 // Mouse tracking off, should a program before us have left it on: its
 // reports would arrive as keys, the plain ones partly as typed characters.
-void TakeScreen() { WriteTerminal("\x1B[?1049h\x1B[?7l\x1B[?1000l\x1B[?1002l\x1B[?1003l"); }
+// Then the modes the program holds set (none yet at the start).
+void TakeScreen() {
+  WriteTerminal("\x1B[?1049h\x1B[?7l\x1B[?1000l\x1B[?1002l\x1B[?1003l" + TerminalModesAgain());
+}
 
 void TerminalSize(int& rows, int& columns) {
   winsize size{};
@@ -170,12 +179,38 @@ void WriteBestEffort(const std::string& bytes) {
 
 // What puts the terminal's screen and modes back as the start found them.
 std::string RestoreBytes() {
-  const std::string shape = linuxConsole ? "\x1B[?0c" : "\x1B[0 q";
-  return "\x1B[0m\x1B[?7h" + shape + "\x1B[?25h\x1B[?1049l";
+  return "\x1B[0m\x1B[?7h" + TerminalModesGivenBack(PresenterChangedCursorShape()) +
+         "\x1B[?25h\x1B[?1049l";
+}
+
+// The modes set or answered, or the cursor shape changed: the fault
+// handlers' bytes follow.
+void KeepFaultRestore() {
+  const std::string restoreBytes = RestoreBytes();
+  faultRestoreLength = std::min(restoreBytes.size(), sizeof faultRestore);
+  std::memcpy(faultRestore, restoreBytes.data(), faultRestoreLength);
+}
+
+// Reads the answers to the start's queries that are still to come, for no
+// longer than ReportWaitMs after the queries; keys typed meanwhile are lost.
+void AwaitLateReports() {
+  while (!TerminalReportsComplete()) {
+    const int64_t left = queriesSentMs + ReportWaitMs - SteadyMilliseconds();
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (left <= 0 || poll(&input, 1, static_cast<int>(left)) <= 0 || !(input.revents & POLLIN))
+      return;
+    uint8_t bytes[256];
+    const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count <= 0) return;
+    FeedKeyBytes(bytes, static_cast<size_t>(count), SteadyMilliseconds());
+    TerminalReport report{};
+    while (TakeTerminalReport(report)) TerminalReported(report);
+  }
 }
 
 // The one routine that puts the terminal back as the start found it.
 void GiveBackTerminal(const std::string& normalScreen) {
+  AwaitLateReports();
   WriteBestEffort(RestoreBytes() + normalScreen);
   tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
 }
@@ -261,6 +296,13 @@ void ReadInput() {
   const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
   if (count > 0) {
     FeedKeyBytes(bytes, static_cast<size_t>(count), SteadyMilliseconds());
+    TerminalReport report{};
+    bool reported = false;
+    while (TakeTerminalReport(report)) {
+      WriteTerminal(TerminalReported(report));
+      reported = true;
+    }
+    if (reported) KeepFaultRestore();
     return;
   }
   if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
@@ -292,7 +334,7 @@ void StartTerminal() {
     std::exit(1);
   }
   InstallSignalHandlers();
-  if (OwnFaultHandlers) InstallFaultHandlers(RestoreBytes());
+  if (OwnFaultHandlers) InstallFaultHandlers();
   EnterRawModeInTheForeground();
   held = true;
   lostStatus = 0;
@@ -304,6 +346,10 @@ void StartTerminal() {
   ResetPresenter(rows, columns, linuxConsole);
   ResetKeyDecoder();
   TakeScreen();
+  queriesSentMs = SteadyMilliseconds();
+  WriteTerminal(StartTerminalModes(KindOfTerminal(std::getenv("TERM"), std::getenv("VTE_VERSION"),
+                                                  std::getenv("KITTY_WINDOW_ID"))));
+  KeepFaultRestore();
 }
 
 bool TerminalHeld() { return held; }
@@ -339,7 +385,10 @@ void WriteTerminal(const std::string& bytes) {
 }
 
 void PresentNow() {
-  if (held) WriteTerminal(PresentScreen());
+  if (!held) return;
+  const bool shapeChanged = PresenterChangedCursorShape();
+  WriteTerminal(PresentScreen());
+  if (PresenterChangedCursorShape() != shapeChanged) KeepFaultRestore();
 }
 
 void CheckTerminalKept() {
@@ -348,6 +397,13 @@ void CheckTerminalKept() {
 
 void AwaitTerminal(int timeoutMs) {
   CheckTerminalKept();
+  if (timeoutMs != 0) {
+    const std::string settled = SettleTerminalModes();
+    if (!settled.empty()) {
+      WriteTerminal(settled);
+      KeepFaultRestore();
+    }
+  }
   pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
   if (poll(waits, 2, timeoutMs) < 0) {
     // A signal came: its byte is in the pipe.

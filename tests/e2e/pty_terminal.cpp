@@ -48,7 +48,8 @@ std::vector<std::string> InheritedChoices() {
 
 }  // namespace
 
-PtyTerminal::PtyTerminal(const PtyOptions& options) : screen_(options.rows, options.columns) {
+PtyTerminal::PtyTerminal(const PtyOptions& options)
+    : answerQueries_(options.answerQueries), screen_(options.rows, options.columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
   size.ws_col = static_cast<unsigned short>(options.columns);
@@ -115,6 +116,8 @@ bool PtyTerminal::Pump(int timeoutMs) {
     screen_.Feed(std::string(buffer, static_cast<size_t>(count)));
     any = true;
   }
+  const std::string answers = screen_.TakeAnswers();
+  if (answerQueries_ && !answers.empty()) Send(answers);
   return any;
 }
 

@@ -28,6 +28,9 @@ struct PtyOptions {
   // When set, the child's standard error goes to this file instead of the
   // terminal, so that a test can read what the program reported there.
   std::string errorFile;
+  // The emulator's answers to the program's queries go back to it, as a
+  // terminal's do; false plays a terminal that never answers.
+  bool answerQueries = true;
 };
 
 class PtyTerminal {
@@ -39,6 +42,9 @@ class PtyTerminal {
 
   // Sends bytes as typed keys.
   void Send(const std::string& bytes);
+  // Pastes text (UTF-8) as the emulator does: bracketed when the program
+  // asked for bracketed paste.
+  void Paste(const std::string& text) { Send(screen_.PasteBytes(text)); }
   // Reads what the program wrote, waiting up to timeoutMs for the first
   // byte and returning with it; true when anything came.
   bool ReadOutput(int timeoutMs) { return Pump(timeoutMs); }
@@ -86,6 +92,7 @@ class PtyTerminal {
   int master_ = -1;
   pid_t pid_ = -1;
   int status_ = -1;
+  bool answerQueries_;
   int killedBy_ = 0;
   EmulatedScreen screen_;
   std::string output_;

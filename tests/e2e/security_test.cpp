@@ -45,8 +45,13 @@ void ExpectShown(const PtyTerminal& terminal, const std::string& text) {
 }
 
 // Sequences of the control-byte document: those the program never sends, and
-// those it sends in an order the document does not have them in.
-void ExpectNoSequenceOfTheDocument(const std::string& output) {
+// those it sends in an order the document does not have them in. Its one
+// string of its own, the start's question for the cursor shape, is left out.
+void ExpectNoSequenceOfTheDocument(std::string output) {
+  const std::string shapeQuery = "\x1BP$q q\x1B\\";
+  const size_t query = output.find(shapeQuery);
+  EXPECT_NE(query, std::string::npos) << "the start asks for the cursor shape";
+  if (query != std::string::npos) output.erase(query, shapeQuery.size());
   for (const std::string sequence :
        {"\x1B]", "\x1BP", "\x1B\\", "\x1B" "c", "\x1B[6n", "\x1B[?1000h", "\x1B[2J\x1B[H",
         "\x1B[31;42m", "\x1B[1;1H", "\x1B[2K"})

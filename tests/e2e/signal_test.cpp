@@ -102,6 +102,10 @@ TEST(Signals, AFaultSignalKillsTheProgramWithTheTerminalRestored) {
     EXPECT_EQ(terminal->KilledBy(), signalNumber);
     ExpectTerminalRestored(*terminal);
     EXPECT_TRUE(AutoWrapOn(*terminal));
+    const std::string& output = terminal->Output();
+    const size_t pasteOff = output.rfind("\x1B[?2004l");
+    ASSERT_NE(pasteOff, std::string::npos) << "bracketed paste left on";
+    EXPECT_GT(pasteOff, output.rfind("\x1B[?2004h")) << "bracketed paste left on";
   }
 }
 

@@ -261,14 +261,22 @@ TEST_F(TerminalEndToEnd, TerminatingSignalsRestoreTheTerminalAndEndWith128PlusTh
 
 TEST_F(TerminalEndToEnd, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
   Start();
+  const size_t beforeStop = terminal->OutputMark();
   terminal->Signal(SIGTSTP);
   for (int tries = 0; tries < 250 && ProcessState(terminal->Pid()) != 'T'; ++tries) usleep(20000);
   ASSERT_EQ(ProcessState(terminal->Pid()), 'T');
   EXPECT_TRUE(CookedModes(terminal->Modes()));
+  while (terminal->ReadOutput(0)) {
+  }
+  EXPECT_NE(terminal->Output().find("\x1B[?2004l", beforeStop), std::string::npos)
+      << "bracketed paste given back at the stop";
 
+  const size_t beforeContinue = terminal->OutputMark();
   terminal->Signal(SIGCONT);
   ASSERT_TRUE(terminal->WaitForText("Line 1")) << terminal->ScreenText();
   ASSERT_TRUE(terminal->WaitUntilIdle());
+  EXPECT_NE(terminal->Output().find("\x1B[?2004h", beforeContinue), std::string::npos)
+      << "bracketed paste asked for again";
   EXPECT_TRUE(terminal->OnAlternateScreen());
   EXPECT_TRUE(RawModes(terminal->Modes()));
   ExpectDemoScreen(1);

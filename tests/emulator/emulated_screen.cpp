@@ -11,6 +11,10 @@ struct EmulatedScreenCallbacks {
     if (prop == VTERM_PROP_ALTSCREEN) self->alternateScreen_ = value->boolean != 0;
     return 1;
   }
+
+  static void Output(const char* bytes, size_t length, void* user) {
+    static_cast<EmulatedScreen*>(user)->sent_.append(bytes, length);
+  }
 };
 
 namespace {
@@ -78,6 +82,7 @@ EmulatedScreen::EmulatedScreen(int rows, int columns)
       rows_(rows),
       columns_(columns) {
   vterm_set_utf8(vterm_, 1);
+  vterm_output_set_callback(vterm_, EmulatedScreenCallbacks::Output, this);
   vterm_screen_set_callbacks(screen_, &Callbacks, this);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
@@ -103,6 +108,22 @@ void EmulatedScreen::Feed(const std::string& bytes) {
   }
   vterm_input_write(vterm_, text.data(), text.size());
   vterm_screen_flush_damage(screen_);
+}
+
+std::string EmulatedScreen::TakeAnswers() {
+  std::string answers;
+  answers.swap(sent_);
+  return answers;
+}
+
+std::string EmulatedScreen::PasteBytes(const std::string& text) {
+  const std::string answers = TakeAnswers();
+  vterm_keyboard_start_paste(vterm_);
+  std::string bytes = TakeAnswers() + text;
+  vterm_keyboard_end_paste(vterm_);
+  bytes += TakeAnswers();
+  sent_ = answers;
+  return bytes;
 }
 
 void EmulatedScreen::Resize(int rows, int columns) {

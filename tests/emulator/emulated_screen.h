@@ -39,6 +39,12 @@ class EmulatedScreen {
   // Output in UTF-8, in the pieces it was read in.
   void Feed(const std::string& bytes);
   void Resize(int rows, int columns);
+  // What the emulator answered to the queries in the output fed to it
+  // since the last call (device attributes, mode and setting reports).
+  std::string TakeAnswers();
+  // What the emulator sends for a paste of text: the text, bracketed by
+  // ESC [ 200 ~ and ESC [ 201 ~ when the program asked for that.
+  std::string PasteBytes(const std::string& text);
 
   // Rows and columns from 1.
   char32_t Glyph(int row, int column) const;
@@ -63,6 +69,7 @@ class EmulatedScreen {
   // The start of a UTF-8 character that the last piece cut off: libvterm
   // shows a character split across two writes as two U+FFFD.
   std::string heldUtf8_;
+  std::string sent_;  // what the emulator sent back, not yet taken
 
   friend struct EmulatedScreenCallbacks;
 };

@@ -13,10 +13,13 @@ struct ScriptedKey {
   uint8_t shift;
   bool duringPause;
   int signalBehind;
+  bool isPaste;
+  std::string paste;
 };
 
 std::deque<ScriptedKey> script;
 std::deque<ScriptedKey> waiting;
+std::deque<std::string> waitingPastes;
 std::function<void()> waitObserver;
 uint64_t freeMemory = 524288;
 int bells = 0;
@@ -54,6 +57,7 @@ void FakeReset() {
   Cursor = CursorState{1, 1, false, 6, 7};
   script.clear();
   waiting.clear();
+  waitingPastes.clear();
   waitObserver = nullptr;
   freeMemory = 524288;
   bells = waits = pauses = lastPause = scrollHints = 0;
@@ -67,9 +71,13 @@ void FakeReset() {
 PcKey CharKey(uint8_t character) { return PcKey{character, 0}; }
 PcKey ExtKey(uint8_t scanCode) { return PcKey{0, scanCode}; }
 
-void FakeQueueKey(PcKey key, uint8_t shiftState) { script.push_back({key, shiftState, false, 0}); }
-void FakeQueuePauseKey(PcKey key) { script.push_back({key, 0, true, 0}); }
-void FakeTypeAhead(PcKey key) { waiting.push_back({key, 0, false, 0}); }
+void FakeQueueKey(PcKey key, uint8_t shiftState) {
+  script.push_back({key, shiftState, false, 0, false, ""});
+}
+void FakeQueuePauseKey(PcKey key) { script.push_back({key, 0, true, 0, false, ""}); }
+void FakeTypeAhead(PcKey key) { waiting.push_back({key, 0, false, 0, false, ""}); }
+void FakeQueuePaste(const std::string& text) { script.push_back({{}, 0, false, 0, true, text}); }
+void FakePasteAhead(const std::string& text) { waitingPastes.push_back(text); }
 void FakeOnWait(std::function<void()> observer) { waitObserver = std::move(observer); }
 void FakeSignalAtNextShow(int signalNumber) { signalAtShow = signalNumber; }
 void FakeSignalAfterLastKey(int signalNumber) { script.back().signalBehind = signalNumber; }
@@ -101,13 +109,23 @@ bool DeviceTakeKey(PcKey& key, uint8_t& shiftState) {
   return true;
 }
 
+bool DeviceTakePaste(std::string& text) {
+  if (waitingPastes.empty()) return false;
+  text = waitingPastes.front();
+  waitingPastes.pop_front();
+  return true;
+}
+
 void DeviceWaitKey() {
   ++waits;
   ActOnRecordedSignal();
-  if (!waiting.empty()) return;
+  if (!waiting.empty() || !waitingPastes.empty()) return;
   if (waitObserver) waitObserver();
   if (script.empty() || script.front().duringPause) throw FakeScriptEnded{};
-  waiting.push_back(script.front());
+  if (script.front().isPaste)
+    waitingPastes.push_back(script.front().paste);
+  else
+    waiting.push_back(script.front());
   script.pop_front();
 }
 

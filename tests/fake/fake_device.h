@@ -1,12 +1,12 @@
-// The fake console device of the unit tests: scripted keys, terminating
-// signals at chosen moments, a settable free memory, and the screen memory
-// open to inspection.
+// The fake console device of the unit tests: scripted keys and pastes,
+// terminating signals at chosen moments, a settable free memory, and the
+// screen memory open to inspection.
 //
-// A scripted key arrives during a later wait, one key per wait, as a person
-// types while the program waits; a key typed ahead is already waiting when
-// the program looks, and the readers discard it. When a wait finds the script
-// empty it throws FakeScriptEnded, so a test can run the program as far as
-// its keys go.
+// A scripted key or paste arrives during a later wait, one per wait, as a
+// person types while the program waits; a key typed ahead is already
+// waiting when the program looks, and the readers discard it. When a wait
+// finds the script empty it throws FakeScriptEnded, so a test can run the
+// program as far as its keys go.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +35,10 @@ void FakeQueueKey(PcKey key, uint8_t shiftState = 0);
 void FakeQueuePauseKey(PcKey key);
 // A key that is already waiting now.
 void FakeTypeAhead(PcKey key);
+// A paste (CP866 text) that arrives during the next wait that finds nothing
+// waiting, and one that is already waiting now.
+void FakeQueuePaste(const std::string& text);
+void FakePasteAhead(const std::string& text);
 // Called at every wait for a key, before the key arrives.
 void FakeOnWait(std::function<void()> observer);
 

@@ -1,11 +1,12 @@
 // The key decoder on arbitrary terminal input in any of the encodings,
-// split into reads at chosen points and at chosen times, the keys taken
-// after every read and once more after the Esc timeout.
+// split into reads at chosen points and at chosen times, the keys, pastes
+// and reports taken after every read and once more after the timeouts.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "screen/terminal/terminal.h"
@@ -18,9 +19,16 @@ void TakeAllKeys(int64_t nowMs) {
   TerminalKey key{};
   while (TakeDecodedKey(key, nowMs)) {
   }
-  // The bytes held wait no longer than the Esc timeout.
+  std::string paste;
+  while (TakeDecodedPaste(paste, nowMs))
+    if (paste.empty() || paste.size() > LongestPaste) std::abort();
+  TerminalReport report{};
+  while (TakeTerminalReport(report)) {
+  }
+  // The bytes held wait no longer than the Esc timeout, a paste no longer
+  // than its own.
   const int timeout = KeyDecoderTimeout(nowMs);
-  if (timeout < -1 || timeout > EscapeTimeoutMs) std::abort();
+  if (timeout < -1 || timeout > PasteTimeoutMs) std::abort();
 }
 
 }  // namespace
@@ -38,6 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FeedKeyBytes(read.data(), read.size(), nowMs);
     TakeAllKeys(nowMs);
   }
-  TakeAllKeys(nowMs + EscapeTimeoutMs);
+  TakeAllKeys(nowMs + PasteTimeoutMs);
   return 0;
 }

@@ -1,7 +1,8 @@
 // The key decoder, fed what real terminals send: tmux 3.3a (send-keys into a
 // pane running `cat` on a raw pty, captured byte for byte), libvterm's
-// keyboard output at run time, and the key strings of the terminfo entries
-// linux and rxvt-unicode for the terminals that neither can play.
+// keyboard output at run time, the key strings of the terminfo entries
+// linux and rxvt-unicode for the terminals that neither can play, and st's
+// and xterm's documented keys.
 #include <gtest/gtest.h>
 #include <vterm.h>
 
@@ -182,6 +183,21 @@ const std::vector<KeyCase>& KeyCases() {
       {"terminfo xterm khome", "\x1BOH", Ext(71), 0},
       {"terminfo xterm kend", "\x1BOF", Ext(79), 0},
       {"terminfo xterm kf1 with Shift, older form", "\x1BO2P", Ext(84), LeftShift},
+
+      {"libvterm Ctrl+F1", VtermFunction(1, Ctrl), Ext(94), 0},
+      {"libvterm Shift+F4", VtermFunction(4, Shift), Ext(87), LeftShift},
+      {"st 0.9 Delete", "\x1B[P", Ext(83), 0},
+      {"st 0.9 Insert", "\x1B[4h", Ext(82), 0},
+      {"st 0.9 Ctrl+End", "\x1B[J", Ext(117), 0},
+      // 8-bit meta, xterm's and mlterm's default: the letter with bit 7 set,
+      // sent in UTF-8 as a Latin-1 character.
+      {"xterm 8-bit meta Alt+x (U+00F8)", "\xC3\xB8", Ext(45), 0},
+      {"xterm 8-bit meta Alt+w (U+00F7)", "\xC3\xB7", Ext(17), 0},
+      {"xterm 8-bit meta Alt+W (U+00D7)", "\xC3\x97", Ext(17), 0},
+      {"xterm 8-bit meta Alt+a (U+00E1)", "\xC3\xA1", Ext(30), 0},
+      {"xterm 8-bit meta Alt+z (U+00FA)", "\xC3\xBA", Ext(44), 0},
+      {"xterm 8-bit meta Alt+A (U+00C1)", "\xC3\x81", Ext(30), 0},
+      {"xterm 8-bit meta Alt+Z (U+00DA)", "\xC3\x9A", Ext(44), 0},
   };
   return cases;
 }
@@ -261,9 +277,20 @@ TEST(KeyDecoder, KeysTypedAheadComeOutWholeAndInOrder) {
                                               << Describe({keys[i]});
 }
 
+// Where a read may not end without changing what the bytes mean: right
+// after an ESC (a pause makes it the Esc key), and right after ESC P, ESC ],
+// ESC _ or ESC ^ (Alt with the key at the end of a read, a string that the
+// terminal reports when more follows in the same read).
+bool CutMatters(const std::string& stream, size_t cut) {
+  if (stream[cut - 1] == '\x1B') return true;
+  const char introducer = stream[cut - 1];
+  return cut >= 2 && stream[cut - 2] == '\x1B' &&
+         (introducer == 'P' || introducer == ']' || introducer == '_' || introducer == '^');
+}
+
 TEST(KeyDecoder, AnyStreamGivesTheSameKeysInOneReadAsInPieces) {
-  // Keys from the table mixed with stray bytes, cut anywhere but right after
-  // an ESC (where a pause makes it the Esc key).
+  // Keys from the table mixed with stray bytes, cut anywhere that does not
+  // change their meaning.
   std::mt19937 random(17);
   for (int round = 0; round < 300; ++round) {
     std::string stream;
@@ -278,7 +305,7 @@ TEST(KeyDecoder, AnyStreamGivesTheSameKeysInOneReadAsInPieces) {
     std::vector<TerminalKey> pieces;
     while (at < stream.size()) {
       size_t length = 1 + random() % 6;
-      while (at + length < stream.size() && stream[at + length - 1] == '\x1B') ++length;
+      while (at + length < stream.size() && CutMatters(stream, at + length)) ++length;
       Feed(stream.substr(at, length));
       at += length;
       now += 1;
@@ -378,8 +405,13 @@ TEST(KeyDecoder, EscBracketAloneIsAltBracketAfterTheTimeout) {
 TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
   const std::string unknown[] = {
       "\x1B[99~",            // no such key
-      "\x1B[200~",           // start of a bracketed paste
-      "\x1B[?1;2c",          // a device attributes report
+      "\x1B[201~",           // the end of a paste that never began
+      "\x1B[>41;379;0c",     // secondary device attributes (xterm)
+      "\x1B[<0;12;5M",       // an SGR mouse report
+      "\x1B]11;rgb:0000/0000/0000\x07",  // a colour report, ended by BEL
+      "\x1BP>|xterm(379)\x1B\\",          // xterm's version, ended by ST
+      "\x1BP1$r0m\x1B\\",                 // a setting other than the cursor's
+      "\x1B_Gi=1;OK\x1B\\",               // kitty's graphics answer (APC)
       "\x1B[97;5u",          // kitty's keyboard protocol
       "\x1B[27;5;9~",        // xterm's modifyOtherKeys
       "\x1B[1;5;9A",         // three parameters
@@ -399,7 +431,7 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
 
 TEST(KeyDecoder, ACharacterCp866LacksIsIgnored) {
   Reset();
-  Feed("\xE2\x82\xAC\xC3\xA4\xF0\x9F\x98\x80" "b\xFF" "c");  // € ä 😀, an invalid byte
+  Feed("\xE2\x82\xAC\xC3\x9F\xF0\x9F\x98\x80" "b\xFF" "c");  // € ß 😀, an invalid byte
   const std::vector<TerminalKey> keys = TakeAll();
   ASSERT_EQ(keys.size(), 2u) << Describe(keys);
   EXPECT_EQ(keys[0].key.character, 'b');
@@ -417,6 +449,10 @@ TEST(KeyDecoder, TypedTextInKoi8rAndCp866BecomesCp866) {
       {TerminalEncoding::Koi8r, "\xE3", Char(0x96)},      // Ц
       {TerminalEncoding::Koi8r, "\x1B\xC3", Ext(17)},     // Alt+ц
       {TerminalEncoding::Koi8r, "\xB3", Char(0xF0)},      // Ё
+      // Bytes that 8-bit meta would make Alt+x and Alt+Shift+W stay letters.
+      {TerminalEncoding::Koi8r, "\xF8", Char(0x9C)},      // Ь
+      {TerminalEncoding::Koi8r, "\xD7", Char(0xA2)},      // в
+      {TerminalEncoding::Cp866, "\xF8", Char(0xF8)},      // °
       {TerminalEncoding::Cp866, "\xE6", Char(0xE6)},
       {TerminalEncoding::Cp866, "\x1B\x96", Ext(17)},     // Alt+Ц
       {TerminalEncoding::Cp866, "\xFF", Char(0xFF)},
@@ -454,6 +490,145 @@ TEST(KeyDecoder, AltWithEveryLetterOfTheRussianLayoutIsAltWithItsKey) {
       EXPECT_EQ(keys[0].key.character, 0) << "letter " << i;
       EXPECT_EQ(keys[0].key.scanCode, scanCodes[i]) << "letter " << i << ", byte " << int{letter};
     }
+  }
+}
+
+// ---- Pastes -----------------------------------------------------------------
+
+const std::string PasteStart = "\x1B[200~", PasteEnd = "\x1B[201~";
+
+std::vector<std::string> TakePastes() {
+  std::vector<std::string> pastes;
+  std::string text;
+  while (TakeDecodedPaste(text, now)) pastes.push_back(text);
+  return pastes;
+}
+
+TEST(KeyDecoder, APasteIsTextInCp866NeverKeysInOneReadOrInAnyTwo) {
+  struct Case {
+    const char* what;
+    std::string pasted;  // between the markers
+    std::string text;    // the paste, CP866
+  };
+  const Case cases[] = {
+      {"two lines: CR and LF each a blank", "first line\r\nsecond\n", "first line  second "},
+      {"ESC, W and a key's sequence are text", "\x1BW\x1B[A\tw\x1B" "x", "W[A w" "x"},
+      {"a false start of the end marker", "a\x1B[20b\x1B[201", "a[20b[201"},
+      {"Cyrillic kept, what CP866 lacks dropped", "Ёж€😀\x7F\x01", "\xF0\xA6"},
+  };
+  for (const Case& c : cases) {
+    const std::string stream = PasteStart + c.pasted + PasteEnd + "q";
+    for (size_t split = 0; split < stream.size(); ++split) {
+      SCOPED_TRACE(std::string(c.what) + ", split after byte " + std::to_string(split));
+      Reset();
+      Feed(stream.substr(0, split));
+      now += 5;
+      Feed(stream.substr(split));
+      const std::vector<TerminalKey> keys = TakeAll();
+      ASSERT_EQ(keys.size(), 1u) << Describe(keys);
+      EXPECT_EQ(keys[0].key.character, 'q') << "the key after the paste";
+      EXPECT_EQ(TakePastes(), std::vector<std::string>{c.text});
+    }
+  }
+}
+
+TEST(KeyDecoder, APasteRightAfterKeysTypedAheadComesWholeAcrossTwoReads) {
+  // The reader drops the keys typed ahead; the paste that came behind them
+  // goes on through the discard, wherever the read ended.
+  const std::string burst = "\x1B[B\x1B[B\x1B[6~xyz";
+  for (const auto& [first, second] :
+       {std::pair<std::string, std::string>{burst + PasteStart + "hel", "lo" + PasteEnd},
+        {burst + "\x1B[20", "0~hello" + PasteEnd},
+        {burst + PasteStart + "hello\x1B[2", "01~"}}) {
+    SCOPED_TRACE(first.substr(burst.size() + 1));
+    Reset();
+    Feed(first);
+    EXPECT_EQ(TakeAll().size(), 6u);
+    DropKeyOfHeldBytes();
+    EXPECT_TRUE(TakePastes().empty()) << "half a paste";
+    now += 20;
+    Feed(second);
+    EXPECT_EQ(TakeAll().size(), 0u);
+    EXPECT_EQ(TakePastes(), std::vector<std::string>{"hello"});
+  }
+}
+
+TEST(KeyDecoder, APasteWithoutItsEndEndsAfterASecondAndKeepsItsFirst4KiB) {
+  Reset();
+  Feed(PasteStart + "abc");
+  const int timeout = KeyDecoderTimeout(now);
+  EXPECT_GT(timeout, EscapeTimeoutMs) << "the wait must wake for the paste's end";
+  EXPECT_LE(timeout, PasteTimeoutMs);
+  now += timeout - 1;
+  Feed("\x1B[A");
+  EXPECT_FALSE(DecodedPasteWaiting(now));
+  now += 1;
+  EXPECT_EQ(TakePastes(), std::vector<std::string>{"abc[A"});
+  EXPECT_EQ(KeyDecoderTimeout(now), -1);
+  Feed("x");
+  ASSERT_EQ(TakeAll().size(), 1u) << "keys again after the paste";
+
+  // Past 4 KiB the text is dropped, but the paste still swallows it.
+  Reset();
+  Feed(PasteStart + std::string(LongestPaste - 1, 'a') + "bc\x1B[A" + "\r" + PasteEnd + "x");
+  const std::vector<std::string> pastes = TakePastes();
+  ASSERT_EQ(pastes.size(), 1u);
+  EXPECT_EQ(pastes[0], std::string(LongestPaste - 1, 'a') + "b");
+  const std::vector<TerminalKey> keys = TakeAll();
+  ASSERT_EQ(keys.size(), 1u) << Describe(keys);
+  EXPECT_EQ(keys[0].key.character, 'x');
+}
+
+// ---- Reports ----------------------------------------------------------------
+
+TEST(KeyDecoder, TheTerminalsAnswersAreReportsNeverKeysInOneReadOrInAnyTwo) {
+  struct Case {
+    std::string bytes;
+    TerminalReport report;
+  };
+  const Case cases[] = {
+      {"\x1B[?2004;2$y", {TerminalReport::ModeState, 2004, 2, false, ""}},
+      {"\x1B[?1036;0$y", {TerminalReport::ModeState, 1036, 0, false, ""}},
+      {"\x1B[?1007;1$y", {TerminalReport::ModeState, 1007, 1, false, ""}},
+      {"\x1BP1$r2 q\x1B\\", {TerminalReport::CursorShape, 0, 0, true, "2"}},
+      {"\x1BP0$r6 q\x1B\\", {TerminalReport::CursorShape, 0, 0, true, "6"}},
+      {"\x1BP0$r\x1B\\", {TerminalReport::CursorShape, 0, 0, false, ""}},
+      {"\x1B[?64;1;2;6;9;15;16;17;18;21;22;28c", {TerminalReport::DeviceAttributes, 0, 0, false, ""}},
+      {"\x1B[?62;c", {TerminalReport::DeviceAttributes, 0, 0, false, ""}},
+  };
+  for (const Case& c : cases) {
+    const std::string stream = c.bytes + "a";
+    for (size_t split = 0; split < stream.size(); ++split) {
+      if (split > 0 && CutMatters(stream, split) && stream[split - 1] != '\x1B') continue;
+      SCOPED_TRACE(c.bytes.substr(1) + ", split after byte " + std::to_string(split));
+      Reset();
+      Feed(stream.substr(0, split));
+      now += 5;
+      Feed(stream.substr(split));
+      const std::vector<TerminalKey> keys = TakeAll();
+      ASSERT_EQ(keys.size(), 1u) << Describe(keys);
+      EXPECT_EQ(keys[0].key.character, 'a');
+      TerminalReport report{};
+      ASSERT_TRUE(TakeTerminalReport(report));
+      EXPECT_EQ(report.kind, c.report.kind);
+      EXPECT_EQ(report.mode, c.report.mode);
+      EXPECT_EQ(report.state, c.report.state);
+      EXPECT_EQ(report.shapeKnown, c.report.shapeKnown);
+      EXPECT_EQ(report.shape, c.report.shape);
+      EXPECT_FALSE(TakeTerminalReport(report));
+    }
+  }
+}
+
+TEST(KeyDecoder, AltWithTheKeysThatBeginStringsIsAKeyAtTheEndOfARead) {
+  for (const auto& [bytes, scanCode] : {std::pair<std::string, uint8_t>{"\x1B]", 27},
+                                        {"\x1BP", 25},
+                                        {"\x1B_", 130}}) {
+    Reset();
+    Feed(bytes);
+    const std::vector<TerminalKey> keys = TakeAll();
+    ASSERT_EQ(keys.size(), 1u) << bytes.substr(1);
+    EXPECT_EQ(keys[0].key.scanCode, scanCode) << bytes.substr(1);
   }
 }
 

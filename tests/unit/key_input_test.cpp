@@ -101,6 +101,42 @@ TEST_F(KeyInputTest, WaitCommandGoesOnThroughKeysThatAreNoCommand) {
   EXPECT_EQ(FakeWaits(), 4);
 }
 
+TEST_F(KeyInputTest, WaitCommandDropsEveryPaste) {
+  FakePasteAhead("\x1B");     // waiting when it is called
+  FakeQueuePaste("W\x1B\r");  // coming during the wait
+  FakeQueueKey(CharKey(13));
+  CommandCode code = 0;
+  WaitCommand(code);
+  EXPECT_EQ(code, 13);
+  EXPECT_EQ(FakeWaits(), 2);
+  std::string text;
+  EXPECT_FALSE(TakePaste(text));
+}
+
+TEST_F(KeyInputTest, ReadEditKeyDropsKeysTypedAheadButKeepsAPasteAndReportsIt) {
+  FakeTypeAhead(CharKey('x'));
+  FakePasteAhead("abc");
+  CommandCode code = -99;
+  int16_t character = -99;
+  ReadEditKey(code, character);
+  EXPECT_EQ(code, PasteCommand);
+  EXPECT_EQ(character, 0);
+  std::string text;
+  ASSERT_TRUE(TakePaste(text));
+  EXPECT_EQ(text, "abc");
+
+  FakeQueuePaste("d");
+  ReadEditKey(code, character);
+  EXPECT_EQ(code, PasteCommand) << "a paste during the wait";
+  ASSERT_TRUE(TakePaste(text));
+  EXPECT_EQ(text, "d");
+
+  FakeQueueKey(CharKey('y'));
+  ReadEditKey(code, character);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(character, 'y') << "the key typed ahead stayed dropped";
+}
+
 TEST_F(KeyInputTest, KeysTypedAheadAreDiscardedByBothReaders) {
   FakeTypeAhead(CharKey(13));
   FakeTypeAhead(ExtKey(59));

@@ -15,6 +15,7 @@ constexpr uint8_t FieldColour = 48;
 struct EditKey {
   PcKey key;
   uint8_t shift;
+  std::string paste = "";  // a paste (CP866) in place of the key
 };
 
 using Keys = std::vector<EditKey>;
@@ -31,6 +32,7 @@ Keys operator+(Keys left, const Keys& right) {
 }
 
 Keys Extended(uint8_t scanCode) { return {{ExtKey(scanCode), 0}}; }
+Keys Pasted(const std::string& text) { return {{PcKey{}, 0, text}}; }
 Keys Character(uint8_t code) { return {{CharKey(code), 0}}; }
 
 const Keys Left = Extended(75), Right = Extended(77), Home = Extended(71), End = Extended(79);
@@ -94,6 +96,16 @@ const std::vector<EditCase> EditCases = {
     {"ctrl+left is ignored but touches", 64, "hello", CtrlLeft + Typed("x") + Enter, "xhello", 13, 2, 0, ""},
     {"control characters and 255 are typed", 64, "", Character(1) + Character(255) + Enter, "\x01\xFF", 13, 3,
      0, ""},
+    {"a paste replaces an untouched text", 64, "hello", Pasted("ab  cd") + Enter, "ab  cd", 13, 7, 0,
+     "ab  cd"},
+    {"a paste after a cursor key is inserted", 64, "hello", Right + Pasted("xy") + Enter, "hxyello", 13, 4, 0,
+     "hxyello"},
+    {"a paste goes on after typed text", 64, "", Typed("a") + Pasted("bc") + Typed("d") + Enter, "abcd", 13, 5,
+     0, "abcd"},
+    {"a paste is cut to the field without a bell", 5, "ab", End + Pasted("cdefgh") + Enter, "abcde", 13, 5, 0,
+     "abcde"},
+    {"a paste into a full field changes nothing", 5, "abcde", End + Pasted("x") + Enter, "abcde", 13, 5, 0,
+     "abcde"},
 };
 
 class LineEditorTest : public ::testing::Test {
@@ -114,7 +126,12 @@ TEST_F(LineEditorTest, EveryKeySequenceGivesItsTextCodeCursorAndBell) {
     SCOPED_TRACE(edit.name);
     FakeReset();
     DrawField(edit.width);
-    for (const EditKey& key : edit.keys) FakeQueueKey(key.key, key.shift);
+    for (const EditKey& key : edit.keys) {
+      if (key.paste.empty())
+        FakeQueueKey(key.key, key.shift);
+      else
+        FakeQueuePaste(key.paste);
+    }
     int cursorCell = 0;
     FakeOnWait([&] { cursorCell = Cursor.column - FieldColumn + 1; });
 

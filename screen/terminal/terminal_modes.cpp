@@ -1,0 +1,130 @@
+// The terminal's modes that the program sets while it runs, and the cursor
+// shape, each given back as the program found it.
+//
+// The start asks the terminal for the state of each mode (DECRQM) and for
+// its cursor shape (DECRQSS), then for its primary device attributes, which
+// every terminal answers, and answers after the others: once they are in, no
+// other answer is on its way. Nothing waits for the answers. A mode answered
+// as reset is set, and reset on the way out; one answered as set, as fixed,
+// or as unknown to the terminal is left alone. A mode no answer told of by
+// the time the device attributes come, or the program first waits for a key,
+// is set as for a terminal that never answers: bracketed paste everywhere,
+// the others on xterm only; those it sets are reset on the way out. An answer
+// that comes later still tells the state as found (its query went out before
+// the set) and corrects the way out.
+//
+// The cursor shape goes back only when the program changed it: to the
+// answered shape, else to the default that VTE and kitty take ESC [ 0 q for
+// (xterm takes it for a blinking block); the Linux console has its own form.
+#include "screen/terminal/terminal.h"
+
+namespace {
+
+struct Mode {
+  int number;
+  bool onlyOnXterm;  // set without an answer only where TERM names xterm
+  bool answered;
+  bool set;       // the program has set it
+  bool giveBack;  // reset it on the way out
+};
+
+Mode modes[] = {
+    {2004, false, false, false, false},  // bracketed paste: a paste arrives marked
+    {1007, true, false, false, false},   // alternate scroll: xterm's wheel sends arrows
+    {1036, true, false, false, false},   // meta sends ESC: xterm's Alt+x as ESC x
+};
+
+TerminalKind kind{};
+bool settled = false;
+bool complete = false;
+bool shapeKnown = false;
+std::string shape;
+
+std::string ModeSequence(const Mode& mode, const char* ending) {
+  return "\x1B[?" + std::to_string(mode.number) + ending;
+}
+
+std::string SetMode(Mode& mode) {
+  mode.giveBack = true;
+  if (mode.set) return "";
+  mode.set = true;
+  return ModeSequence(mode, "h");
+}
+
+bool Given(const char* value) { return value != nullptr && value[0] != '\0'; }
+
+}  // namespace
+
+TerminalKind KindOfTerminal(const char* term, const char* vteVersion, const char* kittyWindowId) {
+  const std::string name = term != nullptr ? term : "";
+  TerminalKind terminal{};
+  terminal.xterm = name.compare(0, 5, "xterm") == 0;
+  terminal.defaultCursorKnown = Given(vteVersion) || name == "xterm-kitty" || Given(kittyWindowId);
+  terminal.linuxConsole = name == "linux";
+  return terminal;
+}
+
+std::string StartTerminalModes(const TerminalKind& terminal) {
+  kind = terminal;
+  settled = false;
+  shapeKnown = false;
+  shape.clear();
+  for (Mode& mode : modes) mode.answered = mode.set = mode.giveBack = false;
+  // The Linux console knows none of the modes and would show the DCS as
+  // text: it is asked nothing.
+  complete = kind.linuxConsole;
+  if (kind.linuxConsole) return "";
+  std::string queries;
+  for (const Mode& mode : modes) queries += ModeSequence(mode, "$p");
+  return queries + "\x1BP$q q\x1B\\" + "\x1B[c";
+}
+
+std::string TerminalReported(const TerminalReport& report) {
+  switch (report.kind) {
+    case TerminalReport::ModeState:
+      for (Mode& mode : modes) {
+        if (mode.number != report.mode || mode.answered) continue;
+        mode.answered = true;
+        if (report.state == 2) return SetMode(mode);
+        mode.giveBack = false;
+      }
+      return "";
+    case TerminalReport::CursorShape:
+      shapeKnown = report.shapeKnown;
+      shape = report.shape;
+      return "";
+    case TerminalReport::DeviceAttributes:
+      complete = true;
+      return SettleTerminalModes();
+  }
+  return "";
+}
+
+std::string SettleTerminalModes() {
+  if (settled) return "";
+  settled = true;
+  std::string out;
+  for (Mode& mode : modes)
+    if (!mode.answered && (kind.xterm || !mode.onlyOnXterm)) out += SetMode(mode);
+  return out;
+}
+
+bool TerminalReportsComplete() { return complete; }
+
+std::string TerminalModesAgain() {
+  std::string out;
+  for (const Mode& mode : modes)
+    if (mode.giveBack) out += ModeSequence(mode, "h");
+  return out;
+}
+
+std::string TerminalModesGivenBack(bool cursorShapeChanged) {
+  std::string out;
+  for (const Mode& mode : modes)
+    if (mode.giveBack) out += ModeSequence(mode, "l");
+  if (!cursorShapeChanged) return out;
+  if (kind.linuxConsole) return out + "\x1B[?0c";
+  if (shapeKnown) return out + "\x1B[" + shape + " q";
+  if (kind.defaultCursorKnown) return out + "\x1B[0 q";
+  return out;
+}
