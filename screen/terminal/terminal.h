@@ -6,7 +6,8 @@
 // memory into the bytes that bring the terminal in line with it; the key
 // table and the key decoder, which turn terminal bytes into PC keys, pastes
 // and the terminal's reports; the modes the program sets and gives back; the
-// tty lifecycle; the terminal's input and the waits; the exit screen. The
+// tty's start and stop, its signals, and its input, output and waits
+// (tty_*.cpp); the console device on top of them; the exit screen. The
 // glyph table, the presenter, the decoder and the modes are pure and tested
 // on their own.
 #pragma once

@@ -1,0 +1,165 @@
+// The signals. Their handlers only write the signal's number to a pipe; the
+// waits read it and do the work. Only a fault, which cannot wait for them,
+// restores the terminal in its handler.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "screen/terminal/terminal.h"
+#include "screen/terminal/tty.h"
+
+using namespace tty;
+
+namespace {
+
+// The signals sent to end the program, and the real-time ones besides: each
+// ends it as SIGTERM does, with the terminal back, the search text kept and
+// the status 128 + its number.
+const int TerminatingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
+                                  SIGALRM, SIGPIPE,   SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
+// Each stops the program with the terminal given back, as the stop key would.
+const int StopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+// Faults of the program itself, which may not return to it.
+const int FaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
+
+// The sanitizers report faults with handlers of their own.
+#ifdef QUORVAL_SANITIZED
+constexpr bool OwnFaultHandlers = false;
+#else
+constexpr bool OwnFaultHandlers = true;
+#endif
+
+// The signal's number goes through the pipe as one byte.
+static_assert(NSIG - 1 <= UCHAR_MAX, "signal numbers must fit in a byte");
+
+// What the fault handlers write: made ready beforehand, as a handler may
+// only call write(2) on bytes that are ready, and made again whenever they
+// change.
+char faultRestore[256];
+size_t faultRestoreLength = 0;
+
+bool IsStopSignal(int signo) {
+  for (const int stop : StopSignals)
+    if (signo == stop) return true;
+  return false;
+}
+
+void NoteSignal(int signo) {
+  const int savedErrno = errno;
+  const unsigned char byte = static_cast<unsigned char>(signo);
+  // A full pipe already holds a byte that wakes the wait.
+  if (write(signalPipe[1], &byte, 1) < 0) {
+  }
+  errno = savedErrno;
+}
+
+// The terminal back as far as a signal handler can: the restore bytes and
+// the saved termios; then the fault goes on to its default action.
+void RestoreOnFault(int signo) {
+  if (held) {
+    if (write(STDOUT_FILENO, faultRestore, faultRestoreLength) < 0) {
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+  }
+  // The action is back to the default (SA_RESETHAND) and the signal blocked
+  // until this handler returns: then it ends the program as it would have.
+  raise(signo);
+}
+
+struct Signals {
+  int terminating = 0;
+  bool resized = false;
+  bool stop = false;
+  bool resumed = false;
+};
+
+void CollectSignals(Signals& signals) {
+  unsigned char bytes[64];
+  ssize_t count;
+  while ((count = read(signalPipe[0], bytes, sizeof bytes)) > 0)
+    for (ssize_t i = 0; i < count; ++i) {
+      const int signo = bytes[i];
+      if (signo == SIGWINCH)
+        signals.resized = true;
+      else if (IsStopSignal(signo))
+        signals.stop = true;
+      else if (signo == SIGCONT)
+        signals.resumed = true;
+      else if (signals.terminating == 0)
+        signals.terminating = signo;
+    }
+}
+
+}  // namespace
+
+namespace tty {
+
+void InstallSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = NoteSignal;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int signo : TerminatingSignals) sigaction(signo, &action, nullptr);
+  for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) sigaction(signo, &action, nullptr);
+  for (const int signo : StopSignals) sigaction(signo, &action, nullptr);
+  sigaction(SIGWINCH, &action, nullptr);
+  sigaction(SIGCONT, &action, nullptr);
+  // The terminal refuses a read from a background process group with
+  // SIGTTIN: restarted, the read would raise it again and again; failing
+  // with EINTR, it leaves the stop to the next wait.
+  action.sa_flags = 0;
+  sigaction(SIGTTIN, &action, nullptr);
+  // A write past the file-size limit then fails with EFBIG, which the
+  // export reports like any failed write.
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+void InstallFaultHandlers() {
+  if (!OwnFaultHandlers) return;
+  struct sigaction action {};
+  action.sa_handler = RestoreOnFault;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  for (const int signo : FaultSignals) sigaction(signo, &action, nullptr);
+}
+
+// The modes set or answered, or the cursor shape changed: the fault
+// handlers' bytes follow.
+void KeepFaultRestore() {
+  const std::string restoreBytes = RestoreBytes();
+  faultRestoreLength = std::min(restoreBytes.size(), sizeof faultRestore);
+  std::memcpy(faultRestore, restoreBytes.data(), faultRestoreLength);
+}
+
+
+// Stops, resumes and resizes are done here; a terminating signal ends the
+// program through the way out.
+void ActOnSignals() {
+  Signals signals;
+  CollectSignals(signals);
+  if (signals.terminating != 0) Lose(128 + signals.terminating);
+  if (signals.stop) {
+    GiveBackFromAnyGroup("");
+    raise(SIGSTOP);
+    // Back from the stop: its SIGCONT is in the pipe by now.
+    CollectSignals(signals);
+    if (signals.terminating != 0) Lose(128 + signals.terminating);
+    EnterRawModeInTheForeground();
+    TakeScreen();
+    Repaint();
+  } else if (signals.resumed) {
+    // Continued after a stop not of its own (SIGSTOP, or the terminal's at
+    // the start): the screen is still the program's, the modes perhaps not.
+    // Taking the alternate screen again would overwrite the cursor that it
+    // saved for the way out.
+    EnterRawModeInTheForeground();
+    Repaint();
+  } else if (signals.resized) {
+    Repaint();
+  }
+}
+
+}  // namespace tty
