@@ -15,6 +15,8 @@ constexpr int16_t SearchPrompt = 3;
 // Ctrl+Y and Tab; the scan code for an extended key; 1082 for Shift+Ins.
 using CommandCode = int16_t;
 enum : CommandCode {
+  // No command: Alt+] in WaitCommand; in ReadEditKey, a character to insert.
+  KeyNone = 0,
   KeyBackspace = 8,
   KeyTab = 9,
   KeyEnter = 13,

@@ -10,8 +10,11 @@
 namespace {
 
 constexpr CommandCode NoCommand = -1;
-constexpr uint8_t InsScanCode = 82;
-constexpr CommandCode ShiftIns = 1082;
+// Scan codes of the Alt keys that stand in for other keys.
+constexpr uint8_t AltWScanCode = 17;
+constexpr uint8_t AltRightBracketScanCode = 27;
+constexpr uint8_t AltDScanCode = 32;
+constexpr uint8_t AltXScanCode = 45;
 
 void DiscardWaitingKeys() {
   PcKey key{};
@@ -40,12 +43,12 @@ CommandCode CommandOfCharacter(uint8_t character) {
     case 'w':
     case 0x96:  // Ц, on the W key of the Russian layout
     case 0xE6:  // ц
-      return 63;
-    case 25:
-    case 27:
-    case 13:
-    case 8:
-    case 32:
+      return KeyF5;
+    case KeyCtrlY:
+    case KeyEsc:
+    case KeyEnter:
+    case KeyBackspace:
+    case KeySpace:
       return character;
     default:
       return NoCommand;
@@ -57,17 +60,18 @@ CommandCode CommandOfCharacter(uint8_t character) {
 // becomes no command.
 CommandCode CommandOfScanCode(uint8_t scanCode) {
   CommandCode code = scanCode;
-  if (code == 27) code = 0;
-  if (code == 32) code = 25;
-  if (code == 17) code = 63;
-  if (code == 45) code = 27;
+  if (code == AltRightBracketScanCode) code = KeyNone;
+  if (code == AltDScanCode) code = KeyCtrlY;
+  if (code == AltWScanCode) code = KeyF5;
+  if (code == AltXScanCode) code = KeyEsc;
   return code;
 }
 
 bool ShiftHeld() { return (ShiftState() & 0x03) != 0; }
 
 bool IsEditCommandCharacter(uint8_t character) {
-  return character == 13 || character == 27 || character == 8 || character == 25 || character == 9;
+  return character == KeyEnter || character == KeyEsc || character == KeyBackspace ||
+         character == KeyCtrlY || character == KeyTab;
 }
 
 }  // namespace
@@ -101,9 +105,9 @@ void ReadEditKey(CommandCode& code, int16_t& character) {
   }
   // With Shift held the keypad's Ins arrives as "0" when Num Lock is off
   // and as Ins when it is on; both are Shift+Ins.
-  const bool insKey = IsExtended(key) ? key.scanCode == InsScanCode : key.character == '0';
+  const bool insKey = IsExtended(key) ? key.scanCode == KeyIns : key.character == '0';
   if (insKey && ShiftHeld()) {
-    code = ShiftIns;
+    code = KeyShiftIns;
     character = 0;
   } else if (IsExtended(key)) {
     code = key.scanCode;
@@ -112,7 +116,7 @@ void ReadEditKey(CommandCode& code, int16_t& character) {
     code = key.character;
     character = 0;
   } else {
-    code = 0;
+    code = KeyNone;
     character = key.character;
   }
 }

@@ -44,11 +44,11 @@ void Redraw(const EditField& field) {
 
 bool EndsEditing(CommandCode code) {
   switch (code) {
-    case 27: case 13: case 73: case 81: case 119: case 117:
-    case 25: case 1082: case 72: case 80: case 82:
+    case KeyEsc: case KeyEnter: case KeyPgUp: case KeyPgDn: case KeyCtrlHome: case KeyCtrlEnd:
+    case KeyCtrlY: case KeyShiftIns: case KeyUp: case KeyDown: case KeyIns:
       return true;
     default:
-      return code >= 59 && code <= 68;
+      return code >= KeyF1 && code <= KeyF10;
   }
 }
 
@@ -61,38 +61,38 @@ void ShiftLeftFrom(EditField& field, int from) {
 // Acts on a command key that does not end the editing.
 void EditCommand(EditField& field, CommandCode code) {
   switch (code) {
-    case 75:  // Left
+    case KeyLeft:
       if (field.p > 1) --field.p;
       field.untouched = false;
       break;
-    case 77:  // Right
+    case KeyRight:
       if (field.p <= field.n) ++field.p;
       if (field.p > field.width) field.p = field.width;
       field.untouched = false;
       break;
-    case 9:  // Tab
+    case KeyTab:
       field.p += 8;
       if (field.p > field.n + 1) field.p = field.n + 1;
       if (field.p > field.width) field.p = field.width;
       field.untouched = false;
       break;
-    case 71:  // Home
+    case KeyHome:
       field.p = 1;
       field.untouched = false;
       break;
-    case 79:  // End: a full field puts the cursor on its last character
+    case KeyEnd:  // a full field puts the cursor on its last character
       field.p = field.n + 1;
       if (field.p > field.width) field.p = field.n;
       field.untouched = false;
       break;
-    case 83:  // Del does not count as touching the field
+    case KeyDel:  // does not count as touching the field
       if (field.p <= field.n) {
         ShiftLeftFrom(field, field.p);
         --field.n;
         Redraw(field);
       }
       break;
-    case 8:  // Backspace
+    case KeyBackspace:
       if (field.p > 1) {
         ShiftLeftFrom(field, field.p - 1);
         if (field.n >= 1) --field.n;
@@ -171,7 +171,7 @@ void EditLine(int16_t row, int16_t column, int16_t width, std::string& text, Com
     SetCursorShape(12, 13);
     int16_t character = 0;
     ReadEditKey(code, character);
-    if (code == 0)
+    if (code == KeyNone)
       TypeCharacter(field, character & 0xFF);
     else if (code == PasteCommand)
       PasteText(field);
