@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/e2e/press.h"
 #include "tests/e2e/program_sandbox.h"
 #include "tests/e2e/pty_terminal.h"
 
@@ -12,12 +13,6 @@ namespace {
 constexpr int Black = 0, Blue = 4, Cyan = 6, LightCyan = 14;
 
 // Keys typed ahead are dropped: each waits for the program to settle.
-void Press(PtyTerminal& terminal, const std::string& key) {
-  ASSERT_TRUE(terminal.WaitUntilIdle()) << terminal.ScreenText();
-  terminal.Send(key);
-  ASSERT_TRUE(terminal.WaitUntilIdle()) << terminal.ScreenText();
-}
-
 // No locale at all (after su, in a bare ssh or service environment), the C
 // locale, and a locale never generated here: the terminal is taken to speak
 // UTF-8, for what is shown and for what is typed.

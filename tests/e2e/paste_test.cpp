@@ -4,18 +4,13 @@
 
 #include <string>
 
+#include "tests/e2e/press.h"
 #include "tests/e2e/program_sandbox.h"
 #include "tests/e2e/pty_terminal.h"
 
 namespace {
 
 const std::string Document = "viewer/k73qv.txt";
-
-void Press(PtyTerminal& terminal, const std::string& key) {
-  ASSERT_TRUE(terminal.WaitUntilIdle()) << terminal.ScreenText();
-  terminal.Send(key);
-  ASSERT_TRUE(terminal.WaitUntilIdle()) << terminal.ScreenText();
-}
 
 void Paste(PtyTerminal& terminal, const std::string& text) {
   ASSERT_TRUE(terminal.WaitUntilIdle()) << terminal.ScreenText();

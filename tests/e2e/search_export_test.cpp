@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/press.h"
 #include "tests/e2e/program_sandbox.h"
 #include "tests/e2e/pty_terminal.h"
 
@@ -29,12 +30,6 @@ int64_t Milliseconds() {
 }
 
 // Every key waits for the program to wait for it: keys typed ahead are dropped.
-void Press(PtyTerminal& terminal, const std::string& key) {
-  ASSERT_TRUE(terminal.WaitUntilIdle());
-  terminal.Send(key);
-  ASSERT_TRUE(terminal.WaitUntilIdle());
-}
-
 // Types UTF-8 text one character at a time.
 void Type(PtyTerminal& terminal, const std::string& text) {
   for (std::size_t at = 0; at < text.size();) {

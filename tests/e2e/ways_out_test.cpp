@@ -6,18 +6,13 @@
 #include <csignal>
 #include <string>
 
+#include "tests/e2e/press.h"
 #include "tests/e2e/program_sandbox.h"
 #include "tests/e2e/pty_terminal.h"
 
 namespace {
 
 const std::string Document = "viewer/k73qv.txt";
-
-void Press(PtyTerminal& terminal, const std::string& key) {
-  ASSERT_TRUE(terminal.WaitUntilIdle()) << terminal.ScreenText();
-  terminal.Send(key);
-  ASSERT_TRUE(terminal.WaitUntilIdle()) << terminal.ScreenText();
-}
 
 // Types a search text and leaves the prompt with Esc, which keeps it.
 void EnterSearchText(PtyTerminal& terminal, const std::string& text) {
