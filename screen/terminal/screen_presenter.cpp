@@ -31,6 +31,7 @@ int cursorColumn = 0;
 int shownVisible = -1;  // -1: not known
 std::string shownShape;
 bool shapeChanged = false;  // a shape was sent since the reset
+bool shapeAllowed = false;
 bool clearFirst = true;
 bool noticeShown = false;
 std::string pendingScrolls;
@@ -193,9 +194,11 @@ void PresentCursor(std::string& out) {
     // Scan lines of an 8-line cell: a cursor that starts in the upper half
     // is a block, anything lower (6-7, and 12-13 of the taller cells) a line.
     const std::string shape = ShapeSequence(Cursor.startLine <= 3);
-    if (shape != shownShape) out += shape;
-    shownShape = shape;
-    shapeChanged = true;
+    if (shapeAllowed && shape != shownShape) {
+      out += shape;
+      shownShape = shape;
+      shapeChanged = true;
+    }
   }
   if (static_cast<int>(visible) != shownVisible) out += visible ? "\x1B[?25h" : "\x1B[?25l";
   shownVisible = visible;
@@ -244,6 +247,7 @@ void ResetPresenter(int rows, int columns, bool onLinuxConsole) {
   linuxConsole = onLinuxConsole;
   pendingBells = 0;
   shapeChanged = false;
+  shapeAllowed = true;
   PresenterResized(rows, columns);
 }
 
@@ -257,6 +261,8 @@ void PresenterResized(int rows, int columns) {
 void ForgetTerminalScreen() { ForgetImage(); }
 
 bool PresenterChangedCursorShape() { return shapeChanged; }
+
+void PresenterMayShapeCursor(bool allowed) { shapeAllowed = allowed; }
 
 void PresenterScrolled(uint8_t service, uint8_t count, uint8_t top, uint8_t left, uint8_t bottom,
                        uint8_t right) {

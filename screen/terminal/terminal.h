@@ -120,6 +120,9 @@ void PresenterBell();
 std::string PresentScreen();
 // The presenter has set the cursor's shape since the reset.
 bool PresenterChangedCursorShape();
+// Whether the presenter may set the cursor's shape; until it may, the
+// cursor shows in the terminal's own shape.
+void PresenterMayShapeCursor(bool allowed);
 
 // ---- Keys -------------------------------------------------------------------
 
@@ -182,11 +185,21 @@ int KeyDecoderTimeout(int64_t nowMs);
 
 // What the environment tells of the terminal.
 struct TerminalKind {
-  bool xterm;               // TERM begins with "xterm"
-  bool defaultCursorKnown;  // VTE or kitty, where ESC [ 0 q is the user's own cursor
+  bool xterm;  // TERM begins with "xterm"
+  // VTE, kitty, Konsole, Alacritty and st, where ESC [ 0 q is the user's
+  // own cursor shape (xterm and rxvt take it for a blinking block).
+  bool defaultCursorKnown;
   bool linuxConsole;
 };
-TerminalKind KindOfTerminal(const char* term, const char* vteVersion, const char* kittyWindowId);
+// TERM and the variables that VTE, kitty, Konsole and Alacritty set.
+struct TerminalNames {
+  const char* term;
+  const char* vteVersion;
+  const char* kittyWindowId;
+  const char* konsoleVersion;
+  const char* alacrittyWindowId;
+};
+TerminalKind KindOfTerminal(const TerminalNames& names);
 
 // The modes the program sets while it runs (bracketed paste, alternate
 // scroll, meta sends ESC) and the cursor shape, each given back as found.
@@ -205,6 +218,10 @@ std::string TerminalModesAgain();
 // The bytes that give the modes back, and the cursor shape when the
 // program changed it.
 std::string TerminalModesGivenBack(bool cursorShapeChanged);
+// Whether the way out can put back a cursor shape the program changes: the
+// terminal told its shape, or its default is known. Elsewhere the program
+// leaves the shape alone.
+bool CursorShapeCanBeGivenBack();
 
 // ---- The tty ----------------------------------------------------------------
 

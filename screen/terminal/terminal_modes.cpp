@@ -14,8 +14,10 @@
 // the set) and corrects the way out.
 //
 // The cursor shape goes back only when the program changed it: to the
-// answered shape, else to the default that VTE and kitty take ESC [ 0 q for
-// (xterm takes it for a blinking block); the Linux console has its own form.
+// answered shape, else to the default that VTE, kitty, Konsole, Alacritty
+// and st take ESC [ 0 q for (xterm and rxvt take it for a blinking block);
+// the Linux console has its own form. Where none of these holds, the
+// program does not change the shape at all.
 #include "screen/terminal/terminal.h"
 
 namespace {
@@ -55,11 +57,14 @@ bool Given(const char* value) { return value != nullptr && value[0] != '\0'; }
 
 }  // namespace
 
-TerminalKind KindOfTerminal(const char* term, const char* vteVersion, const char* kittyWindowId) {
-  const std::string name = term != nullptr ? term : "";
+TerminalKind KindOfTerminal(const TerminalNames& names) {
+  const std::string name = names.term != nullptr ? names.term : "";
   TerminalKind terminal{};
   terminal.xterm = name.compare(0, 5, "xterm") == 0;
-  terminal.defaultCursorKnown = Given(vteVersion) || name == "xterm-kitty" || Given(kittyWindowId);
+  terminal.defaultCursorKnown = Given(names.vteVersion) || name == "xterm-kitty" ||
+                                Given(names.kittyWindowId) || Given(names.konsoleVersion) ||
+                                name == "alacritty" || Given(names.alacrittyWindowId) ||
+                                name == "st" || name.compare(0, 3, "st-") == 0;
   terminal.linuxConsole = name == "linux";
   return terminal;
 }
@@ -128,3 +133,5 @@ std::string TerminalModesGivenBack(bool cursorShapeChanged) {
   if (kind.defaultCursorKnown) return out + "\x1B[0 q";
   return out;
 }
+
+bool CursorShapeCanBeGivenBack() { return kind.linuxConsole || shapeKnown || kind.defaultCursorKnown; }

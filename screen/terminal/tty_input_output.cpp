@@ -20,11 +20,18 @@ void ReadInput() {
     FeedKeyBytes(bytes, static_cast<size_t>(count), SteadyMilliseconds());
     TerminalReport report{};
     bool reported = false;
+    const bool mayShape = CursorShapeCanBeGivenBack();
     while (TakeTerminalReport(report)) {
       WriteTerminal(TerminalReported(report));
       reported = true;
     }
-    if (reported) KeepFaultRestore();
+    if (!reported) return;
+    KeepFaultRestore();
+    // The terminal told its cursor shape: the cursor takes the program's.
+    if (!mayShape && CursorShapeCanBeGivenBack()) {
+      PresenterMayShapeCursor(true);
+      PresentNow();
+    }
     return;
   }
   if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;

@@ -178,8 +178,11 @@ void StartTerminal() {
   ResetKeyDecoder();
   TakeScreen();
   queriesSentMs = SteadyMilliseconds();
-  WriteTerminal(StartTerminalModes(KindOfTerminal(std::getenv("TERM"), std::getenv("VTE_VERSION"),
-                                                  std::getenv("KITTY_WINDOW_ID"))));
+  const TerminalNames names{std::getenv("TERM"), std::getenv("VTE_VERSION"),
+                            std::getenv("KITTY_WINDOW_ID"), std::getenv("KONSOLE_VERSION"),
+                            std::getenv("ALACRITTY_WINDOW_ID")};
+  WriteTerminal(StartTerminalModes(KindOfTerminal(names)));
+  PresenterMayShapeCursor(CursorShapeCanBeGivenBack());
   KeepFaultRestore();
 }
 

@@ -263,6 +263,21 @@ TEST_F(PresenterTest, MovingTheCursorCostsACursorMove) {
   ExpectTerminalShowsMemory("block cursor");
 }
 
+// Where the way out could not put the shape back, the cursor keeps the
+// terminal's own; once the terminal tells its shape, the next present sets it.
+TEST_F(PresenterTest, TheCursorShapeIsSentOnlyOnceItMayBe) {
+  Start(TerminalEncoding::Utf8);
+  PresenterMayShapeCursor(false);
+  PlaceCursor(5, 11);
+  SetCursorShape(6, 7);
+  ShowCursor();
+  EXPECT_EQ(Present().find(" q"), std::string::npos);
+  EXPECT_FALSE(PresenterChangedCursorShape());
+  PresenterMayShapeCursor(true);
+  EXPECT_NE(Present().find("\x1B[3 q"), std::string::npos);
+  EXPECT_TRUE(PresenterChangedCursorShape());
+}
+
 TEST_F(PresenterTest, AOneRowScrollOfTheTextAreaSendsARegionScrollAndOneRow) {
   for (const bool linuxConsole : {false, true}) {
     for (const uint8_t service : {uint8_t{0x06}, uint8_t{0x07}}) {

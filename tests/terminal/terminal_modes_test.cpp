@@ -12,11 +12,11 @@
 
 namespace {
 
-const TerminalKind Xterm = KindOfTerminal("xterm-256color", nullptr, nullptr);
-const TerminalKind Screen = KindOfTerminal("screen", nullptr, nullptr);
-const TerminalKind Vte = KindOfTerminal("xterm-256color", "7000", nullptr);
-const TerminalKind Kitty = KindOfTerminal("xterm-kitty", nullptr, nullptr);
-const TerminalKind LinuxConsole = KindOfTerminal("linux", nullptr, nullptr);
+const TerminalKind Xterm = KindOfTerminal({"xterm-256color", nullptr, nullptr, nullptr, nullptr});
+const TerminalKind Screen = KindOfTerminal({"screen", nullptr, nullptr, nullptr, nullptr});
+const TerminalKind Vte = KindOfTerminal({"xterm-256color", "7000", nullptr, nullptr, nullptr});
+const TerminalKind Kitty = KindOfTerminal({"xterm-kitty", nullptr, nullptr, nullptr, nullptr});
+const TerminalKind LinuxConsole = KindOfTerminal({"linux", nullptr, nullptr, nullptr, nullptr});
 
 TerminalReport Mode(int mode, int state) {
   return TerminalReport{TerminalReport::ModeState, mode, state, false, ""};
@@ -116,28 +116,44 @@ TEST(TerminalModes, TheQueriesEndWithTheDeviceAttributesAndTheLinuxConsoleIsAske
 
 TEST(TerminalModes, TheKindOfTerminalComesFromTermAndTheEmulatorsOwnVariables) {
   struct Case {
-    const char* term;
-    const char* vteVersion;
-    const char* kittyWindowId;
+    TerminalNames names;
     bool xterm, defaultCursorKnown, linuxConsole;
   };
   const Case cases[] = {
-      {"xterm", nullptr, nullptr, true, false, false},
-      {"xterm-256color", "", nullptr, true, false, false},
-      {"xterm-256color", "6800", nullptr, true, true, false},
-      {"xterm-kitty", nullptr, nullptr, true, true, false},
-      {"xterm-256color", nullptr, "1", true, true, false},
-      {"tmux-256color", nullptr, nullptr, false, false, false},
-      {"rxvt-unicode-256color", nullptr, nullptr, false, false, false},
-      {"linux", nullptr, nullptr, false, false, true},
-      {nullptr, nullptr, nullptr, false, false, false},
+      {{"xterm", nullptr, nullptr, nullptr, nullptr}, true, false, false},
+      {{"xterm-256color", "", nullptr, nullptr, nullptr}, true, false, false},
+      {{"xterm-256color", "6800", nullptr, nullptr, nullptr}, true, true, false},  // VTE
+      {{"xterm-kitty", nullptr, nullptr, nullptr, nullptr}, true, true, false},
+      {{"xterm-256color", nullptr, "1", nullptr, nullptr}, true, true, false},     // kitty
+      {{"xterm-256color", nullptr, nullptr, "220401", nullptr}, true, true, false},  // Konsole
+      {{"alacritty", nullptr, nullptr, nullptr, nullptr}, false, true, false},
+      {{"xterm-256color", nullptr, nullptr, nullptr, "94371840"}, true, true, false},  // Alacritty
+      {{"st-256color", nullptr, nullptr, nullptr, nullptr}, false, true, false},
+      {{"stterm", nullptr, nullptr, nullptr, nullptr}, false, false, false},
+      {{"tmux-256color", nullptr, nullptr, nullptr, nullptr}, false, false, false},
+      {{"rxvt-unicode-256color", nullptr, nullptr, nullptr, nullptr}, false, false, false},
+      {{"linux", nullptr, nullptr, nullptr, nullptr}, false, false, true},
+      {{nullptr, nullptr, nullptr, nullptr, nullptr}, false, false, false},
   };
   for (const Case& c : cases) {
-    const TerminalKind kind = KindOfTerminal(c.term, c.vteVersion, c.kittyWindowId);
-    SCOPED_TRACE(c.term != nullptr ? c.term : "(unset)");
+    const TerminalKind kind = KindOfTerminal(c.names);
+    SCOPED_TRACE(c.names.term != nullptr ? c.names.term : "(unset)");
     EXPECT_EQ(kind.xterm, c.xterm);
     EXPECT_EQ(kind.defaultCursorKnown, c.defaultCursorKnown);
     EXPECT_EQ(kind.linuxConsole, c.linuxConsole);
+  }
+}
+
+// Where the way out could not put a changed shape back (no answer, no known
+// default: rxvt, screen), the program leaves the shape as it found it.
+TEST(TerminalModes, TheCursorShapeIsChangedOnlyWhereItCanBeGivenBack) {
+  StartTerminalModes(Screen);
+  EXPECT_FALSE(CursorShapeCanBeGivenBack());
+  TerminalReported(TerminalReport{TerminalReport::CursorShape, 0, 0, true, "2"});
+  EXPECT_TRUE(CursorShapeCanBeGivenBack()) << "told its shape";
+  for (const TerminalKind& kind : {Vte, Kitty, LinuxConsole}) {
+    StartTerminalModes(kind);
+    EXPECT_TRUE(CursorShapeCanBeGivenBack());
   }
 }
 
