@@ -11,11 +11,7 @@
 
 namespace {
 
-// Asked for nearly every cell of a mostly blank screen: no string comparison.
-bool BlankCell(int row, int column) {
-  const std::string& glyph = GlyphBytes(ScreenMemory[CellOffset(row, column)]);
-  return glyph.size() == 1 && glyph[0] == ' ';
-}
+bool BlankCell(int row, int column) { return BlankGlyph(ScreenMemory[CellOffset(row, column)]); }
 
 std::string Position(int row, int column) {
   return "\x1B[" + std::to_string(row) + ";" + std::to_string(column) + "H";

@@ -3,18 +3,21 @@
 //
 // It keeps the image it last sent, in the screen memory's layout (cell (r, c)
 // at byte CellOffset(r, c)), and what it knows of the terminal: the pen (SGR
-// state), the cursor, its visibility and shape. A present compares the
-// memory with that image row by row and writes the changed runs, with as few
-// cursor moves and SGR changes as it can. Two cells look the same when they
-// show the same glyph on the same background with the same blink; the
-// foreground of a blank does not show, so it is never sent for its own sake.
-// A one-row scroll of a full-width window is sent as a scroll inside a scroll
-// region, and the image is scrolled with it, so that only the new row is
-// written. Nothing relies on the terminal erasing in the pen's background
-// (bce): kitty and GNU screen erase in the default colours, so blanks are
-// written as blanks and the rows a scroll brings in are sent. The
-// screen sits at the top left of a larger terminal; a smaller one shows a
-// notice instead.
+// state), the cursor, its visibility and shape, and its scroll region. A
+// present compares the memory with that image row by row, skips a row that
+// is the same byte for byte, and writes the changed runs of the others, with
+// as few cursor moves and SGR changes as it can. Two cells look the same
+// when they show the same glyph on the same background with the same blink;
+// the foreground of a blank does not show, so it is never sent for its own
+// sake. A one-row scroll of a full-width window is sent as a scroll inside
+// a scroll region, and the image is scrolled with it, so that only the new
+// row is written. The region stays set for the next scroll; the way out
+// resets it, and a repaint after the terminal may have changed it (a
+// resize, a resume) resets it first. Nothing relies on the terminal erasing
+// in the pen's background (bce): kitty and GNU screen erase in the default
+// colours, so blanks are written as blanks and the rows a scroll brings in
+// are sent. The screen sits at the top left of a larger terminal; a smaller
+// one shows a notice instead.
 #include <cstring>
 
 #include "screen/terminal/terminal.h"
@@ -24,7 +27,8 @@ namespace {
 constexpr int Cells = ScreenRows * ScreenColumns;
 
 uint8_t sentImage[ScreenBytes];
-bool sentKnown[Cells];
+// Rows are sent whole or not at all: a row of the image is known or not.
+bool rowKnown[ScreenRows + 1];
 int pen = PenUnknown;
 int cursorRow = 0;  // 0: not known
 int cursorColumn = 0;
@@ -37,43 +41,33 @@ int pendingBells = 0;
 int terminalRows = ScreenRows;
 int terminalColumns = ScreenColumns;
 bool linuxConsole = false;
+// The scroll region the terminal has: rows regionTop to regionBottom, or the
+// whole screen (both 0); not known after the terminal may have changed it.
+int regionTop = 0;
+int regionBottom = 0;
+bool regionKnown = true;
 
 const char* const SizeNotice = "Please make the terminal at least 80 x 25.";
 
-int CellIndex(int row, int column) { return (row - 1) * ScreenColumns + (column - 1); }
-
 bool TooSmall() { return terminalRows < ScreenRows || terminalColumns < ScreenColumns; }
-
-// Asked for every cell of every present: no string comparison.
-bool Blank(uint8_t character) {
-  const std::string& glyph = GlyphBytes(character);
-  return glyph.size() == 1 && glyph[0] == ' ';
-}
 
 // Same glyph, background and blink, and the same foreground unless blank.
 bool SameLook(uint8_t character, uint8_t attr, uint8_t otherCharacter, uint8_t otherAttr) {
   if (character == otherCharacter && attr == otherAttr) return true;
   if ((attr & 0xF0) != (otherAttr & 0xF0)) return false;
-  if (GlyphBytes(character) != GlyphBytes(otherCharacter)) return false;
-  return Blank(character) || (attr & 0x0F) == (otherAttr & 0x0F);
+  if (!SameGlyph(character, otherCharacter)) return false;
+  return BlankGlyph(character) || (attr & 0x0F) == (otherAttr & 0x0F);
 }
 
+// Of a known row.
 bool CellChanged(int row, int column) {
   const int offset = CellOffset(row, column);
-  return !sentKnown[CellIndex(row, column)] ||
-         !SameLook(ScreenMemory[offset], ScreenMemory[offset + 1], sentImage[offset],
+  return !SameLook(ScreenMemory[offset], ScreenMemory[offset + 1], sentImage[offset],
                    sentImage[offset + 1]);
 }
 
-void RecordCell(int row, int column) {
-  const int offset = CellOffset(row, column);
-  sentImage[offset] = ScreenMemory[offset];
-  sentImage[offset + 1] = ScreenMemory[offset + 1];
-  sentKnown[CellIndex(row, column)] = true;
-}
-
 void ForgetImage() {
-  std::memset(sentKnown, 0, sizeof sentKnown);
+  std::memset(rowKnown, 0, sizeof rowKnown);
   pen = PenUnknown;
   cursorRow = cursorColumn = 0;
   shownVisible = -1;
@@ -81,6 +75,7 @@ void ForgetImage() {
   clearFirst = true;
   noticeShown = false;
   pendingScrolls.clear();
+  regionKnown = false;
 }
 
 std::string Csi(int count, char final) {
@@ -96,6 +91,14 @@ void Shorter(std::string& best, const std::string& candidate) {
   if (candidate.size() < best.size()) best = candidate;
 }
 
+// Inside a scroll region a relative move up or down stops at its edge
+// (xterm's rule; other terminals differ): only an absolute move crosses it.
+bool CrossesRegionEdge(int fromRow, int toRow) {
+  if (!regionKnown) return true;
+  if (regionTop == 0) return false;
+  return (fromRow <= regionBottom && toRow > regionBottom) || (fromRow >= regionTop && toRow < regionTop);
+}
+
 void MoveCursor(std::string& out, int row, int column) {
   if (cursorRow == row && cursorColumn == column) return;
   std::string move = CursorPosition(row, column);
@@ -103,7 +106,7 @@ void MoveCursor(std::string& out, int row, int column) {
     if (cursorColumn != 0 && column > cursorColumn) Shorter(move, Csi(column - cursorColumn, 'C'));
     if (cursorColumn != 0 && column < cursorColumn) Shorter(move, Csi(cursorColumn - column, 'D'));
     Shorter(move, column == 1 ? "\r" : "\r" + Csi(column - 1, 'C'));
-  } else if (cursorRow != 0 && cursorColumn == column) {
+  } else if (cursorRow != 0 && cursorColumn == column && !CrossesRegionEdge(cursorRow, row)) {
     Shorter(move, row > cursorRow ? Csi(row - cursorRow, 'B') : Csi(cursorRow - row, 'A'));
   }
   out += move;
@@ -136,30 +139,40 @@ size_t RewriteCost(int row, int from, int to) {
   return cost;
 }
 
-// Writes cells from..to of a row.
+// Writes cells from..to of a row: the glyphs in runs between the cells that
+// need a colour change.
 void WriteRun(std::string& out, int row, int from, int to) {
   MoveCursor(out, row, from);
-  for (int column = from; column <= to; ++column) {
-    const int offset = CellOffset(row, column);
-    const uint8_t character = ScreenMemory[offset];
-    const uint8_t attr = ScreenMemory[offset + 1];
-    if (Blank(character))
+  const int offset = CellOffset(row, from);
+  const uint8_t* cells = &ScreenMemory[offset];
+  const int count = to - from + 1;
+  int written = 0;
+  for (int cell = 0; cell < count; ++cell) {
+    const uint8_t attr = cells[2 * cell + 1];
+    if (attr == pen) continue;
+    const bool blank = BlankGlyph(cells[2 * cell]);
+    if (blank && pen >= 0 && (pen & 0xF0) == (attr & 0xF0)) continue;
+    AppendGlyphs(out, cells + 2 * written, static_cast<size_t>(cell - written));
+    written = cell;
+    if (blank)
       SetPenForBlank(out, attr);
     else
       SetPen(out, attr);
-    // Most cells are one byte: spare them a call to append.
-    const std::string& glyph = GlyphBytes(character);
-    if (glyph.size() == 1)
-      out.push_back(glyph[0]);
-    else
-      out += glyph;
-    RecordCell(row, column);
-    // Past the last column the terminal's cursor position is its own affair.
-    cursorColumn = column < ScreenColumns ? column + 1 : 0;
   }
+  AppendGlyphs(out, cells + 2 * written, static_cast<size_t>(count - written));
+  std::memcpy(&sentImage[offset], cells, static_cast<size_t>(2 * count));
+  // Past the last column the terminal's cursor position is its own affair.
+  cursorColumn = to < ScreenColumns ? to + 1 : 0;
 }
 
 void PresentRow(std::string& out, int row) {
+  if (!rowKnown[row]) {
+    WriteRun(out, row, 1, ScreenColumns);
+    rowKnown[row] = true;
+    return;
+  }
+  const int offset = CellOffset(row, 1);
+  if (std::memcmp(&ScreenMemory[offset], &sentImage[offset], 2 * ScreenColumns) == 0) return;
   int column = 1;
   while (column <= ScreenColumns) {
     if (!CellChanged(row, column)) {
@@ -226,14 +239,14 @@ std::string Notice() {
 void ScrollImage(bool up, int top, int bottom, int lines) {
   const auto copyRow = [](int from, int to) {
     std::memcpy(&sentImage[CellOffset(to, 1)], &sentImage[CellOffset(from, 1)], 2 * ScreenColumns);
-    std::memcpy(&sentKnown[CellIndex(to, 1)], &sentKnown[CellIndex(from, 1)], ScreenColumns);
+    rowKnown[to] = rowKnown[from];
   };
   if (up)
     for (int row = top; row + lines <= bottom; ++row) copyRow(row + lines, row);
   else
     for (int row = bottom; row - lines >= top; --row) copyRow(row - lines, row);
   const int firstNew = up ? bottom - lines + 1 : top;
-  std::memset(&sentKnown[CellIndex(firstNew, 1)], 0, static_cast<size_t>(lines * ScreenColumns));
+  std::memset(&rowKnown[firstNew], 0, static_cast<size_t>(lines));
 }
 
 }  // namespace
@@ -242,6 +255,9 @@ void ResetPresenter(int rows, int columns, bool onLinuxConsole) {
   linuxConsole = onLinuxConsole;
   pendingBells = 0;
   PresenterResized(rows, columns);
+  // The terminal as the start finds it.
+  regionTop = regionBottom = 0;
+  regionKnown = true;
 }
 
 void PresenterResized(int rows, int columns) {
@@ -270,17 +286,24 @@ void PresenterScrolled(uint8_t service, uint8_t count, uint8_t top, uint8_t left
     pen = PenDefault;
   }
   const bool up = service == 0x06;
-  pendingScrolls += "\x1B[" + std::to_string(firstRow) + ";" + std::to_string(lastRow) + "r";
+  if (!regionKnown || regionTop != firstRow || regionBottom != lastRow) {
+    pendingScrolls += "\x1B[" + std::to_string(firstRow) + ";" + std::to_string(lastRow) + "r";
+    // Setting the region homes the cursor.
+    cursorRow = cursorColumn = 1;
+    regionTop = firstRow;
+    regionBottom = lastRow;
+    regionKnown = true;
+  }
   if (linuxConsole) {
     // The Linux console has no SU and SD: index at the region's edge.
-    pendingScrolls += CursorPosition(up ? lastRow : firstRow, 1);
+    std::string move;
+    MoveCursor(move, up ? lastRow : firstRow, 1);
+    pendingScrolls += move;
     for (int line = 0; line < count; ++line) pendingScrolls += up ? "\x1B" "D" : "\x1B" "M";
   } else {
+    // The cursor stays where it is.
     pendingScrolls += Csi(count, up ? 'S' : 'T');
   }
-  // Setting and resetting the region homes the cursor.
-  pendingScrolls += "\x1B[r";
-  cursorRow = cursorColumn = 1;
   ScrollImage(up, firstRow, lastRow, count);
 }
 
@@ -300,6 +323,9 @@ std::string PresentScreen() {
     return out;
   }
   if (clearFirst) {
+    if (!regionKnown) out += "\x1B[r";
+    regionTop = regionBottom = 0;
+    regionKnown = true;
     out += "\x1B[0m\x1B[H\x1B[2J";
     pen = PenDefault;
     cursorRow = cursorColumn = 1;

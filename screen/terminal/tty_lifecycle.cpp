@@ -169,9 +169,11 @@ void WriteBestEffort(const std::string& bytes) {
 }
 
 // What puts the terminal's screen and modes back as the start found them.
+// The presenter keeps a scroll region set between its scrolls; it is the
+// terminal's, not the screen's, and would stay on the normal screen.
 std::string RestoreBytes() {
   const std::string shape = linuxConsole ? "\x1B[?0c" : "\x1B[0 q";
-  return "\x1B[0m\x1B[?7h" + shape + "\x1B[?25h\x1B[?1049l";
+  return "\x1B[r\x1B[0m\x1B[?7h" + shape + "\x1B[?25h\x1B[?1049l";
 }
 
 // The one routine that puts the terminal back as the start found it.
