@@ -14,8 +14,8 @@ std::vector<std::string> LinesOf(const std::string& bytes) {
   text.bytes = bytes;
   StartReading(text, false);
   std::vector<std::string> lines;
-  std::string line;
-  while (!AtEndOfFile(text) && ReadTextLine(text, line)) lines.push_back(line);
+  std::string_view line;
+  while (!AtEndOfFile(text) && ReadTextLine(text, line)) lines.emplace_back(line);
   return lines;
 }
 

@@ -35,7 +35,7 @@ std::string ExitScreenBytes() {
     out += Position(row, first);
     for (int column = first; column <= last; ++column) {
       const int offset = CellOffset(row, column);
-      out += SgrChange(pen, ScreenMemory[offset + 1], SelectedColourForm());
+      AppendSgrChange(out, pen, ScreenMemory[offset + 1], SelectedColourForm());
       pen = ScreenMemory[offset + 1];
       out += GlyphBytes(ScreenMemory[offset]);
     }

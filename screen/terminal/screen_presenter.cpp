@@ -78,17 +78,49 @@ void ForgetImage() {
   regionKnown = false;
 }
 
-std::string Csi(int count, char final) {
-  return count == 1 ? std::string("\x1B[") + final : "\x1B[" + std::to_string(count) + final;
+// Control sequences are written straight into the output, and compared by
+// their lengths before any is written.
+void AppendNumber(std::string& out, int value) {
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  while (count > 0) out += digits[--count];
 }
 
-std::string CursorPosition(int row, int column) {
-  if (column == 1) return row == 1 ? "\x1B[H" : "\x1B[" + std::to_string(row) + "H";
-  return "\x1B[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+std::size_t NumberLength(int value) {
+  std::size_t length = 1;
+  for (; value >= 10; value /= 10) ++length;
+  return length;
 }
 
-void Shorter(std::string& best, const std::string& candidate) {
-  if (candidate.size() < best.size()) best = candidate;
+// CSI with a count, the count left out when it is 1.
+void AppendCsi(std::string& out, int count, char final) {
+  out += "\x1B[";
+  if (count != 1) AppendNumber(out, count);
+  out += final;
+}
+
+std::size_t CsiLength(int count) { return count == 1 ? 3 : 3 + NumberLength(count); }
+
+// CUP, with what it may leave out.
+void AppendPosition(std::string& out, int row, int column) {
+  out += "\x1B[";
+  if (column == 1) {
+    if (row != 1) AppendNumber(out, row);
+  } else {
+    AppendNumber(out, row);
+    out += ';';
+    AppendNumber(out, column);
+  }
+  out += 'H';
+}
+
+std::size_t PositionLength(int row, int column) {
+  if (column == 1) return row == 1 ? 3 : 3 + NumberLength(row);
+  return 4 + NumberLength(row) + NumberLength(column);
 }
 
 // Inside a scroll region a relative move up or down stops at its edge
@@ -99,24 +131,60 @@ bool CrossesRegionEdge(int fromRow, int toRow) {
   return (fromRow <= regionBottom && toRow > regionBottom) || (fromRow >= regionTop && toRow < regionTop);
 }
 
+// The shortest of the moves that can take the cursor there; of two as
+// short, the one tried first.
 void MoveCursor(std::string& out, int row, int column) {
   if (cursorRow == row && cursorColumn == column) return;
-  std::string move = CursorPosition(row, column);
+  enum class Move { Position, Right, Left, Return, ReturnRight, Vertical };
+  Move best = Move::Position;
+  std::size_t bestLength = PositionLength(row, column);
+  const auto consider = [&](Move move, std::size_t length) {
+    if (length < bestLength) {
+      best = move;
+      bestLength = length;
+    }
+  };
   if (cursorRow == row) {
-    if (cursorColumn != 0 && column > cursorColumn) Shorter(move, Csi(column - cursorColumn, 'C'));
-    if (cursorColumn != 0 && column < cursorColumn) Shorter(move, Csi(cursorColumn - column, 'D'));
-    Shorter(move, column == 1 ? "\r" : "\r" + Csi(column - 1, 'C'));
+    if (cursorColumn != 0 && column > cursorColumn) consider(Move::Right, CsiLength(column - cursorColumn));
+    if (cursorColumn != 0 && column < cursorColumn) consider(Move::Left, CsiLength(cursorColumn - column));
+    if (column == 1)
+      consider(Move::Return, 1);
+    else
+      consider(Move::ReturnRight, 1 + CsiLength(column - 1));
   } else if (cursorRow != 0 && cursorColumn == column && !CrossesRegionEdge(cursorRow, row)) {
-    Shorter(move, row > cursorRow ? Csi(row - cursorRow, 'B') : Csi(cursorRow - row, 'A'));
+    consider(Move::Vertical, CsiLength(row > cursorRow ? row - cursorRow : cursorRow - row));
   }
-  out += move;
+  switch (best) {
+    case Move::Position:
+      AppendPosition(out, row, column);
+      break;
+    case Move::Right:
+      AppendCsi(out, column - cursorColumn, 'C');
+      break;
+    case Move::Left:
+      AppendCsi(out, cursorColumn - column, 'D');
+      break;
+    case Move::Return:
+      out += '\r';
+      break;
+    case Move::ReturnRight:
+      out += '\r';
+      AppendCsi(out, column - 1, 'C');
+      break;
+    case Move::Vertical:
+      if (row > cursorRow)
+        AppendCsi(out, row - cursorRow, 'B');
+      else
+        AppendCsi(out, cursorRow - row, 'A');
+      break;
+  }
   cursorRow = row;
   cursorColumn = column;
 }
 
 void SetPen(std::string& out, uint8_t attr) {
   if (pen == attr) return;
-  out += SgrChange(pen, attr, SelectedColourForm());
+  AppendSgrChange(out, pen, attr, SelectedColourForm());
   pen = attr;
 }
 
@@ -173,18 +241,18 @@ void PresentRow(std::string& out, int row) {
   }
   const int offset = CellOffset(row, 1);
   if (std::memcmp(&ScreenMemory[offset], &sentImage[offset], 2 * ScreenColumns) == 0) return;
+  bool changed[ScreenColumns + 1];
+  for (int column = 1; column <= ScreenColumns; ++column) changed[column] = CellChanged(row, column);
   int column = 1;
   while (column <= ScreenColumns) {
-    if (!CellChanged(row, column)) {
+    if (!changed[column]) {
       ++column;
       continue;
     }
     int end = column;
     for (int next = end + 1; next <= ScreenColumns; ++next) {
-      if (!CellChanged(row, next)) continue;
-      if (next > end + 1 &&
-          RewriteCost(row, end + 1, next - 1) > Csi(next - end - 1, 'C').size())
-        break;
+      if (!changed[next]) continue;
+      if (next > end + 1 && RewriteCost(row, end + 1, next - 1) > CsiLength(next - end - 1)) break;
       end = next;
     }
     WriteRun(out, row, column, end);
@@ -227,7 +295,8 @@ std::string Notice() {
     } else {
       end = text.size();
     }
-    out += CursorPosition(row, 1) + text.substr(start, end - start);
+    AppendPosition(out, row, 1);
+    out += text.substr(start, end - start);
     start = end;
     while (start < text.size() && text[start] == ' ') ++start;
     ++row;
@@ -287,7 +356,11 @@ void PresenterScrolled(uint8_t service, uint8_t count, uint8_t top, uint8_t left
   }
   const bool up = service == 0x06;
   if (!regionKnown || regionTop != firstRow || regionBottom != lastRow) {
-    pendingScrolls += "\x1B[" + std::to_string(firstRow) + ";" + std::to_string(lastRow) + "r";
+    pendingScrolls += "\x1B[";
+    AppendNumber(pendingScrolls, firstRow);
+    pendingScrolls += ';';
+    AppendNumber(pendingScrolls, lastRow);
+    pendingScrolls += 'r';
     // Setting the region homes the cursor.
     cursorRow = cursorColumn = 1;
     regionTop = firstRow;
@@ -302,7 +375,7 @@ void PresenterScrolled(uint8_t service, uint8_t count, uint8_t top, uint8_t left
     for (int line = 0; line < count; ++line) pendingScrolls += up ? "\x1B" "D" : "\x1B" "M";
   } else {
     // The cursor stays where it is.
-    pendingScrolls += Csi(count, up ? 'S' : 'T');
+    AppendCsi(pendingScrolls, count, up ? 'S' : 'T');
   }
   ScrollImage(up, firstRow, lastRow, count);
 }

@@ -44,11 +44,6 @@ int CubeEntry(int colour) {
   return 16 + 36 * NearestLevel(Red(rgb)) + 6 * NearestLevel(Green(rgb)) + NearestLevel(Blue(rgb));
 }
 
-void Append(std::string& parameters, const std::string& value) {
-  if (!parameters.empty()) parameters += ';';
-  parameters += value;
-}
-
 // SGR parameters for PC colour 0-15 in an exact form; base 38 foreground,
 // 48 background.
 std::string ExactColour(int base, int colour, ColourForm form) {
@@ -56,6 +51,35 @@ std::string ExactColour(int base, int colour, ColourForm form) {
   const uint32_t rgb = PcRgb[colour];
   return std::to_string(base) + ";2;" + std::to_string(Red(rgb)) + ";" +
          std::to_string(Green(rgb)) + ";" + std::to_string(Blue(rgb));
+}
+
+// The parameters of every colour in one form, made the first time the form
+// is asked for: the presenter asks for a change wherever the colours of the
+// screen change.
+struct FormParameters {
+  bool made = false;
+  std::string foreground[16];  // palette forms: by ANSI number, + 8 when bright (9x)
+  std::string background[8];
+};
+
+const FormParameters& ParametersOf(ColourForm form) {
+  static FormParameters all[4];
+  FormParameters& parameters = all[static_cast<std::size_t>(form)];
+  if (parameters.made) return parameters;
+  const bool exact = form == ColourForm::Cube || form == ColourForm::TrueColour;
+  for (int colour = 0; colour < 16; ++colour)
+    parameters.foreground[colour] =
+        exact ? ExactColour(38, colour, form) : std::to_string((colour < 8 ? 30 : 82) + colour);
+  for (int colour = 0; colour < 8; ++colour)
+    parameters.background[colour] = exact ? ExactColour(48, colour, form) : std::to_string(40 + colour);
+  parameters.made = true;
+  return parameters;
+}
+
+// Appends one parameter to the sequence whose parameters start at `first`.
+void Append(std::string& out, std::size_t first, const std::string& value) {
+  if (out.size() > first) out += ';';
+  out += value;
 }
 
 bool Bright(int attr) { return (attr & 0x08) != 0; }
@@ -66,24 +90,24 @@ int Foreground(int attr) { return AnsiColour[attr & 0x07]; }
 int Background(int attr) { return AnsiColour[PcBackground(attr)]; }
 
 // The palette forms: bright as 90-97, or as bold on the Linux console.
-void PaletteChange(std::string& parameters, int from, uint8_t to, bool boldForBright) {
+void PaletteChange(std::string& out, std::size_t first, int from, uint8_t to, bool boldForBright,
+                   const FormParameters& parameters) {
   const bool known = from >= 0;
   const bool brightChanged = !known ? Bright(to) : Bright(from) != Bright(to);
   const bool foregroundChanged =
       !known || Foreground(from) != Foreground(to) || (!boldForBright && brightChanged);
-  if (boldForBright && brightChanged) Append(parameters, Bright(to) ? "1" : "22");
+  if (boldForBright && brightChanged) Append(out, first, Bright(to) ? "1" : "22");
   if (foregroundChanged)
-    Append(parameters, std::to_string(Foreground(to) + (Bright(to) && !boldForBright ? 90 : 30)));
-  if (!known || Background(from) != Background(to))
-    Append(parameters, std::to_string(40 + Background(to)));
+    Append(out, first, parameters.foreground[Foreground(to) + (Bright(to) && !boldForBright ? 8 : 0)]);
+  if (!known || Background(from) != Background(to)) Append(out, first, parameters.background[Background(to)]);
 }
 
-void ExactChange(std::string& parameters, int from, uint8_t to, ColourForm form) {
+void ExactChange(std::string& out, std::size_t first, int from, uint8_t to, const FormParameters& parameters) {
   const bool known = from >= 0;
   if (!known || PcForeground(from) != PcForeground(to))
-    Append(parameters, ExactColour(38, PcForeground(to), form));
+    Append(out, first, parameters.foreground[PcForeground(to)]);
   if (!known || PcBackground(from) != PcBackground(to))
-    Append(parameters, ExactColour(48, PcBackground(to), form));
+    Append(out, first, parameters.background[PcBackground(to)]);
 }
 
 }  // namespace
@@ -92,16 +116,26 @@ void SelectColourForm(ColourForm form) { selected = form; }
 
 ColourForm SelectedColourForm() { return selected; }
 
-std::string SgrChange(int from, uint8_t to, ColourForm form) {
-  std::string parameters;
-  if (from == PenUnknown) parameters = "0";
+void AppendSgrChange(std::string& out, int from, uint8_t to, ColourForm form) {
+  const std::size_t start = out.size();
+  out += "\x1B[";
+  const std::size_t first = out.size();
+  if (from == PenUnknown) out += '0';
   // After SGR 0 the pen holds no PC colour: every part must be set.
+  const FormParameters& parameters = ParametersOf(form);
   if (form == ColourForm::Palette || form == ColourForm::BoldPalette)
-    PaletteChange(parameters, from, to, form == ColourForm::BoldPalette);
+    PaletteChange(out, first, from, to, form == ColourForm::BoldPalette, parameters);
   else
-    ExactChange(parameters, from, to, form);
-  if (from < 0 ? Blinking(to) : Blinking(from) != Blinking(to))
-    Append(parameters, Blinking(to) ? "5" : "25");
-  if (parameters.empty()) return "";
-  return "\x1B[" + parameters + "m";
+    ExactChange(out, first, from, to, parameters);
+  if (from < 0 ? Blinking(to) : Blinking(from) != Blinking(to)) Append(out, first, Blinking(to) ? "5" : "25");
+  if (out.size() == first)
+    out.resize(start);
+  else
+    out += 'm';
+}
+
+std::string SgrChange(int from, uint8_t to, ColourForm form) {
+  std::string out;
+  AppendSgrChange(out, from, to, form);
+  return out;
 }

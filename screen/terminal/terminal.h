@@ -103,6 +103,8 @@ constexpr int PenDefault = -2;  // after SGR 0
 // The SGR sequence that turns the pen from `from` into the PC attribute
 // `to`; empty when nothing changes.
 std::string SgrChange(int from, uint8_t to, ColourForm form);
+// The same, appended to out.
+void AppendSgrChange(std::string& out, int from, uint8_t to, ColourForm form);
 
 // ---- Presenter --------------------------------------------------------------
 
