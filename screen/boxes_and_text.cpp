@@ -70,6 +70,17 @@ void PutNext(int& cell, uint8_t character, uint8_t attr) {
   ++cell;
 }
 
+// The cells of text from cell on, those on the screen written; cell moves
+// on past them, no further than the end of the screen.
+void PutRun(int& cell, std::string_view text, uint8_t attr) {
+  const long end = std::min<long>(cell + static_cast<long>(text.size()), ScreenCells);
+  for (long at = std::max(cell, 0); at < end; ++at) {
+    ScreenMemory[2 * at] = static_cast<uint8_t>(text[static_cast<std::size_t>(at - cell)]);
+    ScreenMemory[2 * at + 1] = attr;
+  }
+  cell = static_cast<int>(end);
+}
+
 }  // namespace
 
 void DrawBox(int16_t r1, int16_t c1, int16_t r2, int16_t c2, int16_t attrWord, int16_t style) {
@@ -94,12 +105,8 @@ void DrawBox(int16_t r1, int16_t c1, int16_t r2, int16_t c2, int16_t attrWord, i
 }
 
 void PutText(std::string_view text, int16_t attrWord) {
-  const uint8_t attr = LowByte(attrWord);
   int cell = CursorCell();
-  for (const char byte : text) {
-    if (cell >= ScreenCells) return;
-    PutNext(cell, static_cast<uint8_t>(byte), attr);
-  }
+  PutRun(cell, text, LowByte(attrWord));
 }
 
 void PutTextAt(int16_t row, int16_t column, std::string_view text, int16_t attrWord) {
@@ -112,13 +119,16 @@ void PutMarkedText(std::string_view text, int16_t attrWord, int16_t markWord) {
   const uint8_t mark = LowByte(markWord);
   uint8_t attr = plain;
   int cell = CursorCell();
-  for (std::size_t i = 0; i < text.size() && cell < ScreenCells; ++i) {
-    if (static_cast<uint8_t>(text[i]) == 0xFF) {
-      if (i + 1 == text.size()) return;
-      // The byte after a switch is always a character, even another FFh.
-      attr = attr == mark ? plain : mark;
-      ++i;
-    }
-    PutNext(cell, static_cast<uint8_t>(text[i]), attr);
+  std::size_t i = 0;
+  while (i < text.size() && cell < ScreenCells) {
+    // The characters up to the next switch, as plain text.
+    const std::size_t run = std::min(text.find('\xFF', i), text.size()) - i;
+    PutRun(cell, text.substr(i, run), attr);
+    i += run;
+    if (i == text.size() || i + 1 == text.size()) return;
+    // The byte after a switch is always a character, even another FFh.
+    attr = attr == mark ? plain : mark;
+    PutNext(cell, static_cast<uint8_t>(text[i + 1]), attr);
+    i += 2;
   }
 }

@@ -47,10 +47,20 @@ int CubeEntry(int colour) {
 // SGR parameters for PC colour 0-15 in an exact form; base 38 foreground,
 // 48 background.
 std::string ExactColour(int base, int colour, ColourForm form) {
-  if (form == ColourForm::Cube) return std::to_string(base) + ";5;" + std::to_string(CubeEntry(colour));
+  std::string parameters = std::to_string(base);
+  if (form == ColourForm::Cube) {
+    parameters += ";5;";
+    parameters += std::to_string(CubeEntry(colour));
+    return parameters;
+  }
   const uint32_t rgb = PcRgb[colour];
-  return std::to_string(base) + ";2;" + std::to_string(Red(rgb)) + ";" +
-         std::to_string(Green(rgb)) + ";" + std::to_string(Blue(rgb));
+  parameters += ";2;";
+  parameters += std::to_string(Red(rgb));
+  parameters += ';';
+  parameters += std::to_string(Green(rgb));
+  parameters += ';';
+  parameters += std::to_string(Blue(rgb));
+  return parameters;
 }
 
 // The parameters of every colour in one form, made the first time the form

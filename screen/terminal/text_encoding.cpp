@@ -22,6 +22,7 @@ namespace {
 struct GlyphCode {
   char bytes[4];
   uint8_t size;
+  bool blank;  // the glyph is a blank: its foreground does not show
 };
 
 TerminalEncoding selected = TerminalEncoding::Utf8;
@@ -61,6 +62,7 @@ void SetGlyph(int byte, const std::string& bytes) {
   GlyphCode code{};
   std::memcpy(code.bytes, bytes.data(), bytes.size());
   code.size = static_cast<uint8_t>(bytes.size());
+  code.blank = bytes == " ";
   glyphCodes[byte] = code;
 }
 
@@ -206,7 +208,7 @@ TerminalEncoding SelectedEncoding() { return selected; }
 
 std::string GlyphBytes(uint8_t byte) { return std::string(glyphCodes[byte].bytes, glyphCodes[byte].size); }
 
-bool BlankGlyph(uint8_t byte) { return glyphCodes[byte].size == 1 && glyphCodes[byte].bytes[0] == ' '; }
+bool BlankGlyph(uint8_t byte) { return glyphCodes[byte].blank; }
 
 bool SameGlyph(uint8_t byte, uint8_t other) {
   return std::memcmp(glyphCodes[byte].bytes, glyphCodes[other].bytes, sizeof glyphCodes[byte].bytes) == 0;
