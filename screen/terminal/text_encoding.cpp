@@ -62,7 +62,7 @@ void SetGlyph(int byte, const std::string& bytes) {
   GlyphCode code{};
   std::memcpy(code.bytes, bytes.data(), bytes.size());
   code.size = static_cast<uint8_t>(bytes.size());
-  code.blank = bytes == " ";
+  code.blank = bytes.size() == 1 && bytes[0] == ' ';
   glyphCodes[byte] = code;
 }
 
