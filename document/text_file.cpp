@@ -51,6 +51,8 @@ bool ReadFileStart(const std::string& path, std::size_t limit, TextFile& file) {
 
 // Where `wanted` is first found in bytes from..end, or end.
 std::size_t Find(std::string_view bytes, char wanted, std::size_t from, std::size_t end) {
+  // No bytes may be no storage either, which memchr must not be given.
+  if (from >= end) return end;
   const void* found = std::memchr(bytes.data() + from, wanted, end - from);
   return found == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
 }
