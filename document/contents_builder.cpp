@@ -115,8 +115,11 @@ void RowOf(std::string_view heading, bool topLevel, std::string& row) {
   std::string_view title = heading.substr(ShortestHeading);
   const std::size_t blanks = title.find_first_not_of(' ');
   title.remove_prefix(blanks == std::string_view::npos ? title.size() : blanks);
-  row.assign(topLevel ? "" : "   ");
-  row.append(heading.substr(0, 3)).append(". ").append(title);
+  const std::size_t indent = topLevel ? 0 : 3;
+  row.assign(indent + 5 + title.size(), ' ');
+  heading.copy(&row[indent], 3);
+  row[indent + 3] = '.';
+  title.copy(&row[indent + 5], title.size());
   if (topLevel) ConvertCase(row, Capitals);
   LatinYToCyrillicU(row);
 }

@@ -39,8 +39,9 @@ std::size_t SkipIgnored(std::string_view text, std::size_t pos) {
 }
 
 std::string_view LookedAt(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\n");
-  return first == std::string_view::npos ? std::string_view() : text.substr(first, WindowLength);
+  std::size_t first = 0;
+  while (first < text.size() && (text[first] == ' ' || text[first] == '\t' || text[first] == '\n')) ++first;
+  return text.substr(first, WindowLength);
 }
 
 int DigitIn(char c, int base) {
