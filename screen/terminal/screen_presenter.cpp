@@ -215,17 +215,20 @@ void WriteRun(std::string& out, int row, int from, int to) {
   const uint8_t* cells = &ScreenMemory[offset];
   const int count = to - from + 1;
   int written = 0;
+  // The pen as a local, so that the cells that need no change cost little.
+  int current = pen;
   for (int cell = 0; cell < count; ++cell) {
     const uint8_t attr = cells[2 * cell + 1];
-    if (attr == pen) continue;
+    if (attr == current) continue;
     const bool blank = BlankGlyph(cells[2 * cell]);
-    if (blank && pen >= 0 && (pen & 0xF0) == (attr & 0xF0)) continue;
+    if (blank && current >= 0 && (current & 0xF0) == (attr & 0xF0)) continue;
     AppendGlyphs(out, cells + 2 * written, static_cast<size_t>(cell - written));
     written = cell;
     if (blank)
       SetPenForBlank(out, attr);
     else
       SetPen(out, attr);
+    current = pen;
   }
   AppendGlyphs(out, cells + 2 * written, static_cast<size_t>(count - written));
   std::memcpy(&sentImage[offset], cells, static_cast<size_t>(2 * count));
