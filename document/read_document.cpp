@@ -32,6 +32,8 @@ void StartStore(LineList& lines) {
   TocLineNo.reserve(MaxStoredLines + HeaderRows + 1);
 }
 
+// The record filled where it stands in the store, the line's bytes copied
+// once.
 void StoreLine(LineList& lines, std::string_view line, int16_t lineNo) {
   LineRecord& record = lines.emplace_back();
   record = BlankRecord;

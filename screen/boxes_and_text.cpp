@@ -75,10 +75,12 @@ void PutNext(int& cell, uint8_t character, uint8_t attr) {
 void PutRun(int& cell, std::string_view text, uint8_t attr) {
   const long end = std::min<long>(cell + static_cast<long>(text.size()), ScreenCells);
   const long first = std::max(cell, 0);
-  const char* character = text.data() + (first - cell);
-  for (uint8_t* at = ScreenMemory + 2 * first; at < ScreenMemory + 2 * std::max(end, first); at += 2) {
-    at[0] = static_cast<uint8_t>(*character++);
-    at[1] = attr;
+  if (first < end) {
+    const char* character = text.data() + (first - cell);
+    for (uint8_t* at = ScreenMemory + 2 * first; at < ScreenMemory + 2 * end; at += 2) {
+      at[0] = static_cast<uint8_t>(*character++);
+      at[1] = attr;
+    }
   }
   cell = static_cast<int>(end);
 }

@@ -372,9 +372,7 @@ void PresenterScrolled(uint8_t service, uint8_t count, uint8_t top, uint8_t left
   }
   if (linuxConsole) {
     // The Linux console has no SU and SD: index at the region's edge.
-    std::string move;
-    MoveCursor(move, up ? lastRow : firstRow, 1);
-    pendingScrolls += move;
+    MoveCursor(pendingScrolls, up ? lastRow : firstRow, 1);
     for (int line = 0; line < count; ++line) pendingScrolls += up ? "\x1B" "D" : "\x1B" "M";
   } else {
     // The cursor stays where it is.
