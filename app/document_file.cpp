@@ -1,8 +1,11 @@
 // The document file read a second time for the check, line by line with
 // the viewer's reader, so that every line is known whole and by the number
 // the viewer gives it.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 
 #include "app/document_check.h"
 
@@ -14,23 +17,38 @@ std::vector<std::string> LinesOf(const std::string& bytes) {
   text.bytes = bytes;
   StartReading(text, false);
   std::vector<std::string> lines;
-  std::string line;
-  while (!AtEndOfFile(text) && ReadTextLine(text, line)) lines.push_back(line);
+  std::string_view line;
+  while (!AtEndOfFile(text) && ReadTextLine(text, line)) lines.emplace_back(line);
   return lines;
+}
+
+// Up to bytes.size() bytes, as many as the file holds; false on a read
+// error.
+bool ReadInto(int descriptor, std::string& bytes) {
+  std::size_t count = 0;
+  while (count < bytes.size()) {
+    const ssize_t got = read(descriptor, &bytes[count], bytes.size() - count);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    count += static_cast<std::size_t>(got);
+  }
+  bytes.resize(count);
+  return true;
 }
 
 }  // namespace
 
 // The bytes themselves, for what the reader leaves out: the text after a
-// Ctrl-Z.
+// Ctrl-Z. Read with the C library: iostreams would bring the whole locale
+// machinery into the program, which the viewer maps at every start.
 bool ReadDocumentFile(const std::string& path, DocumentFile& file) {
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream) return false;
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
   file.bytes.assign(MaxDocumentBytes + 1, '\0');
-  stream.read(&file.bytes[0], static_cast<std::streamsize>(file.bytes.size()));
-  if (stream.bad()) return false;
-  file.bytes.resize(static_cast<std::size_t>(stream.gcount()));
-  if (file.bytes.size() > MaxDocumentBytes) return false;
+  const bool readWhole = ReadInto(descriptor, file.bytes);
+  close(descriptor);
+  if (!readWhole || file.bytes.size() > MaxDocumentBytes) return false;
   file.end = std::min(file.bytes.find('\x1A'), file.bytes.size());
   file.lines = LinesOf(file.bytes);
   return true;

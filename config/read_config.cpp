@@ -74,10 +74,10 @@ void ReadColourFile(const std::string& path) {
   if (!OpenTextFileStart(path, ConfigReadLimit, file))
     FailProgram("cannot read " + path +
                 (errno != 0 ? std::string(": ") + std::strerror(errno) : ""));
-  std::string line;
+  std::string_view line;
   for (int lineNo = 1; !AtEndOfFile(file) && ReadTextLine(file, line); ++lineNo) {
     std::string fields[4];
-    if (!SplitColourLine(line, fields)) continue;
+    if (!SplitColourLine(std::string(line), fields)) continue;
     const std::string where = "in line " + std::to_string(lineNo) + " of " + path;
     ColourSet.statusAttr = ColourValue(fields[0], where);
     ColourSet.textAttr = ColourValue(fields[1], where);

@@ -7,7 +7,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A line record: exactly 80 CP866 bytes; shorter text is padded with blanks,
@@ -35,14 +38,28 @@ constexpr int16_t MaxStoredLines = 2456;
 constexpr int TitleLines = 8;
 constexpr int SkippedLines = 27;
 
-LineRecord ToRecord(const std::string& text);
+inline constexpr LineRecord BlankRecord = [] {
+  LineRecord blanks{};
+  for (char& blank : blanks) blank = ' ';
+  return blanks;
+}();
+
+inline LineRecord ToRecord(std::string_view text) {
+  LineRecord record = BlankRecord;
+  text.copy(record.data(), RecordLength);
+  return record;
+}
 // All 80 characters, trailing blanks included.
 std::string RecordText(const LineRecord& record);
 
 // A text file read into memory, and the position of the next unread byte.
 struct TextFile {
-  // Up to the first Ctrl-Z, which ends the file: nothing after it is read.
-  std::string bytes;
+  // The bytes read from the file, when it was opened by the functions below.
+  std::unique_ptr<char[]> storage;
+  // The bytes to read: up to the first Ctrl-Z, which ends the file (nothing
+  // after it is read). The file's own storage, or bytes that a caller gives
+  // and that outlive the reading.
+  std::string_view bytes;
   std::size_t position = 0;
   // No NUL lies between position and stop, so that a line is searched for
   // its CR alone; the reads move it on once they pass it.
@@ -50,6 +67,8 @@ struct TextFile {
   // The bytes are only the start of a longer file: a line that runs to
   // their end is cut, and is not read at all.
   bool cut = false;
+  // The last line read that held NUL bytes, without them.
+  std::string joined;
 };
 // Opens and reads path; false when it cannot be opened or read, or when it
 // is longer than maxSize bytes.
@@ -61,14 +80,35 @@ bool OpenTextFileStart(const std::string& path, std::size_t limit, TextFile& fil
 // are only the start of a longer file.
 void StartReading(TextFile& file, bool cut);
 // The end-of-file test: no byte left, or the next byte is Ctrl-Z.
-bool AtEndOfFile(const TextFile& file);
-// The next line by the line rules; false when asked at the end of the file,
-// or for the line that the end of a cut file cuts.
-bool ReadTextLine(TextFile& file, std::string& line);
+inline bool AtEndOfFile(const TextFile& file) { return file.position >= file.bytes.size(); }
+// ReadTextLine for any line: with NUL bytes, LF before its CR, or no CR.
+bool ReadAnyLine(TextFile& file, std::string_view& line);
+// The next line by the line rules, valid until the next read; false when
+// asked at the end of the file, or for the line that the end of a cut file
+// cuts. Nearly every line of a document ends in a CR before the next NUL,
+// with no LF kept just before that CR: such a line takes one search, here,
+// where the load's loop has it at hand.
+inline bool ReadTextLine(TextFile& file, std::string_view& line) {
+  if (AtEndOfFile(file)) return false;
+  const std::size_t start = file.position;
+  if (file.stop >= start) {
+    const char* from = file.bytes.data() + start;
+    const void* found = std::memchr(from, '\r', file.stop - start);
+    if (found != nullptr) {
+      const std::size_t end = start + static_cast<std::size_t>(static_cast<const char*>(found) - from);
+      if (end == start || file.bytes[end - 1] != '\n') {
+        line = std::string_view(from, end - start);
+        file.position = end + 1 < file.bytes.size() && file.bytes[end + 1] == '\n' ? end + 2 : end + 1;
+        return true;
+      }
+    }
+  }
+  return ReadAnyLine(file, line);
+}
 
 // The value of the number at the start of text; false when it is an error.
-bool NumericValue(const std::string& text, double& value);
-bool IsPlainHeading(const std::string& text);
+bool NumericValue(std::string_view text, double& value);
+bool IsPlainHeading(std::string_view text);
 // The first token of the exclusion list, in the list's order, that occurs
 // in text; nullptr when none does.
 const std::string* ExclusionTokenIn(const std::string& text);
@@ -86,7 +126,7 @@ std::string HeadingLine(int16_t entry);
 // Offers one document line to the contents builder, which appends an entry
 // to TocLines and TocLineNo for a heading; false fails the load. The loader
 // puts the ten header rows in place first, so the first entry is row 11.
-bool ScanHeading(const std::string& lineText, int16_t lineNo);
+bool ScanHeading(std::string_view lineText, int16_t lineNo);
 
 // Why a load failed, and the stored line whose heading failed it.
 enum class LoadFailure { None, Unreadable, TooFewLines, TooManyLines, BadHeading, NoEntry, OutOfMemory };

@@ -8,13 +8,6 @@ LineList SectionLines(2);
 LineRecord SideBuffer819;
 LineRecord SideBuffer1638;
 
-LineRecord ToRecord(const std::string& text) {
-  LineRecord record;
-  record.fill(' ');
-  text.copy(record.data(), RecordLength);
-  return record;
-}
-
 std::string RecordText(const LineRecord& record) {
   return std::string(record.data(), record.size());
 }

@@ -29,14 +29,19 @@ bool IsIgnored(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::size_t SkipIgnored(const std::string& text, std::size_t pos) {
+bool IsExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
+bool IsTypeMark(char c) { return c == '!' || c == '#' || c == '%' || c == '&' || c == '@'; }
+
+std::size_t SkipIgnored(std::string_view text, std::size_t pos) {
   while (pos < text.size() && IsIgnored(text[pos])) ++pos;
   return pos;
 }
 
-std::string LookedAt(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t\n");
-  return first == std::string::npos ? std::string() : text.substr(first, WindowLength);
+std::string_view LookedAt(std::string_view text) {
+  std::size_t first = 0;
+  while (first < text.size() && (text[first] == ' ' || text[first] == '\t' || text[first] == '\n')) ++first;
+  return text.substr(first, WindowLength);
 }
 
 int DigitIn(char c, int base) {
@@ -48,7 +53,7 @@ int DigitIn(char c, int base) {
 }
 
 // The type mark, if one follows at pos, must suit the number.
-bool MarkAllows(const std::string& text, std::size_t pos, const NumberForm& form, double value) {
+bool MarkAllows(std::string_view text, std::size_t pos, const NumberForm& form, double value) {
   pos = SkipIgnored(text, pos);
   if (pos >= text.size()) return true;
   const bool whole = !form.hasPoint && !form.hasExponent;
@@ -66,7 +71,7 @@ bool MarkAllows(const std::string& text, std::size_t pos, const NumberForm& form
 
 // "&H" with hexadecimal digits, "&O" or a bare "&" with octal ones; pos is
 // just after the "&". No blanks inside these forms.
-bool ReadBasedNumber(const std::string& text, std::size_t pos, double& value) {
+bool ReadBasedNumber(std::string_view text, std::size_t pos, double& value) {
   int base = 8;
   if (pos < text.size() && (text[pos] == 'H' || text[pos] == 'h')) {
     base = 16;
@@ -103,7 +108,9 @@ bool ReadPlainNumber(const std::string& plain, double& number) {
   return errno != ERANGE || (number != 0 && number <= std::numeric_limits<double>::max());
 }
 
-bool ReadDecimalNumber(const std::string& text, std::size_t pos, double& value) {
+// The full reading: blanks inside the number, an exponent, any number of
+// digits.
+bool ReadDecimalNumber(std::string_view text, std::size_t pos, double& value) {
   bool negative = false;
   if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
     negative = text[pos] == '-';
@@ -127,7 +134,7 @@ bool ReadDecimalNumber(const std::string& text, std::size_t pos, double& value) 
   if (!form.hasPoint) integerDigits = digits.size();
 
   long exponent = 0;
-  if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e' || text[pos] == 'D' || text[pos] == 'd')) {
+  if (pos < text.size() && IsExponentLetter(text[pos])) {
     form.hasExponent = true;
     pos = SkipIgnored(text, pos + 1);
     bool negativeExponent = false;
@@ -155,12 +162,60 @@ bool ReadDecimalNumber(const std::string& text, std::size_t pos, double& value) 
   return MarkAllows(text, pos, form, value);
 }
 
+// Every power of ten up to 10^15 is exact in a double.
+constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr int ShortDigits = 15;
+
+// Most numbers a document's lines begin with are short and plain: "2.12"
+// before a blank and a word. Those are read here to the same value as the
+// full reading gives, and without it: at most 15 digits make a whole number
+// below 2^53, exact in a double, so that one division by an exact power of
+// ten rounds correctly, as the C library's reading does. False, for the
+// full reading, when the number has more digits or an ignored character
+// inside it, or when what follows it (after ignored characters) could
+// continue it or belong to it: a digit, its first point, an exponent, a
+// type mark.
+bool ReadShortNumber(std::string_view text, std::size_t pos, double& value) {
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    negative = text[pos] == '-';
+    ++pos;
+  }
+  int64_t whole = 0;
+  int digits = 0;
+  int fractionDigits = 0;
+  bool point = false;
+  for (; pos < text.size(); ++pos) {
+    const char c = text[pos];
+    if (IsDigit(c)) {
+      if (++digits > ShortDigits) return false;
+      whole = whole * 10 + (c - '0');
+      if (point) ++fractionDigits;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  pos = SkipIgnored(text, pos);
+  if (pos < text.size()) {
+    const char next = text[pos];
+    if (IsDigit(next) || (next == '.' && !point) || IsExponentLetter(next) || IsTypeMark(next)) return false;
+  }
+  const double number = static_cast<double>(whole) / PowersOfTen[fractionDigits];
+  value = negative ? -number : number;
+  return true;
+}
+
 }  // namespace
 
-bool NumericValue(const std::string& text, double& value) {
+bool NumericValue(std::string_view text, double& value) {
   value = 0;
-  const std::string window = LookedAt(text);
+  const std::string_view window = LookedAt(text);
   const std::size_t pos = SkipIgnored(window, 0);
+  if (pos < window.size() && window[pos] != '&' && ReadShortNumber(window, pos, value)) return true;
   const bool valid = pos < window.size() && window[pos] == '&' ? ReadBasedNumber(window, pos + 1, value)
                                                                 : ReadDecimalNumber(window, pos, value);
   if (!valid) value = 0;

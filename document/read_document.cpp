@@ -32,13 +32,17 @@ void StartStore(LineList& lines) {
   TocLineNo.reserve(MaxStoredLines + HeaderRows + 1);
 }
 
-void StoreLine(LineList& lines, const std::string& line, int16_t lineNo) {
-  lines.push_back(ToRecord(line));
+// The record filled where it stands in the store, the line's bytes copied
+// once.
+void StoreLine(LineList& lines, std::string_view line, int16_t lineNo) {
+  LineRecord& record = lines.emplace_back();
+  record = BlankRecord;
+  line.copy(record.data(), RecordLength);
   if (lineNo == Line819) SideBuffer819 = lines.back();
   if (lineNo == Line1638) SideBuffer1638 = lines.back();
 }
 
-bool SkipDroppedLines(TextFile& file, std::string& line) {
+bool SkipDroppedLines(TextFile& file, std::string_view& line) {
   for (int skipped = 0; skipped < SkippedLines; ++skipped)
     if (!ReadTextLine(file, line)) return false;
   return true;
@@ -50,7 +54,7 @@ bool Failed(LoadOutcome& outcome, LoadFailure failure, int16_t lineNo = 0) {
 }
 
 bool ReadLines(TextFile& file, LineList& lines, LoadOutcome& outcome) {
-  std::string line;
+  std::string_view line;
   int16_t stored = 0;
   bool skipped = false;
   while (!AtEndOfFile(file)) {

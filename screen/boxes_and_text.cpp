@@ -3,6 +3,8 @@
 // Cells off the screen are dropped: a box that reaches past the edges is
 // clipped there, and text runs on from row to row until it passes row 25,
 // column 80.
+#include <algorithm>
+
 #include "screen/screen.h"
 
 namespace {
@@ -34,12 +36,18 @@ void PutAttr(int row, int column, uint8_t attr) {
 
 
 // One row of a box: the end characters at c1 and c2, the middle character
-// in between unless the middle is left untouched.
+// in between unless the middle is left untouched. The middle is clipped
+// once, not cell by cell: the frame of every screen is a box.
 void BoxRow(int row, int c1, int c2, char leftEnd, char middle, char rightEnd, bool touchMiddle,
             uint8_t attr) {
   PutCell(row, c1, static_cast<uint8_t>(leftEnd), attr);
-  if (touchMiddle)
-    for (int column = c1 + 1; column < c2; ++column) PutCell(row, column, static_cast<uint8_t>(middle), attr);
+  if (touchMiddle && row >= 1 && row <= ScreenRows) {
+    uint8_t* cell = &ScreenMemory[CellOffset(row, 1)];
+    for (int column = std::max(c1 + 1, 1); column <= std::min(c2 - 1, ScreenColumns); ++column) {
+      cell[2 * (column - 1)] = static_cast<uint8_t>(middle);
+      cell[2 * (column - 1) + 1] = attr;
+    }
+  }
   PutCell(row, c2, static_cast<uint8_t>(rightEnd), attr);
 }
 
@@ -60,6 +68,21 @@ void PutNext(int& cell, uint8_t character, uint8_t attr) {
     ScreenMemory[2 * cell + 1] = attr;
   }
   ++cell;
+}
+
+// The cells of text from cell on, those on the screen written; cell moves
+// on past them, no further than the end of the screen.
+void PutRun(int& cell, std::string_view text, uint8_t attr) {
+  const long end = std::min<long>(cell + static_cast<long>(text.size()), ScreenCells);
+  const long first = std::max(cell, 0);
+  if (first < end) {
+    const char* character = text.data() + (first - cell);
+    for (uint8_t* at = ScreenMemory + 2 * first; at < ScreenMemory + 2 * end; at += 2) {
+      at[0] = static_cast<uint8_t>(*character++);
+      at[1] = attr;
+    }
+  }
+  cell = static_cast<int>(end);
 }
 
 }  // namespace
@@ -85,32 +108,31 @@ void DrawBox(int16_t r1, int16_t c1, int16_t r2, int16_t c2, int16_t attrWord, i
   for (int column = c1 + 2; column <= c2 + shadowWidth; ++column) PutAttr(r2 + 1, column, shadowAttr);
 }
 
-void PutText(const std::string& text, int16_t attrWord) {
-  const uint8_t attr = LowByte(attrWord);
+void PutText(std::string_view text, int16_t attrWord) {
   int cell = CursorCell();
-  for (const char byte : text) {
-    if (cell >= ScreenCells) return;
-    PutNext(cell, static_cast<uint8_t>(byte), attr);
-  }
+  PutRun(cell, text, LowByte(attrWord));
 }
 
-void PutTextAt(int16_t row, int16_t column, const std::string& text, int16_t attrWord) {
+void PutTextAt(int16_t row, int16_t column, std::string_view text, int16_t attrWord) {
   PlaceCursor(row, column);
   PutText(text, attrWord);
 }
 
-void PutMarkedText(const std::string& text, int16_t attrWord, int16_t markWord) {
+void PutMarkedText(std::string_view text, int16_t attrWord, int16_t markWord) {
   const uint8_t plain = LowByte(attrWord);
   const uint8_t mark = LowByte(markWord);
   uint8_t attr = plain;
   int cell = CursorCell();
-  for (std::size_t i = 0; i < text.size() && cell < ScreenCells; ++i) {
-    if (static_cast<uint8_t>(text[i]) == 0xFF) {
-      if (i + 1 == text.size()) return;
-      // The byte after a switch is always a character, even another FFh.
-      attr = attr == mark ? plain : mark;
-      ++i;
-    }
-    PutNext(cell, static_cast<uint8_t>(text[i]), attr);
+  std::size_t i = 0;
+  while (i < text.size() && cell < ScreenCells) {
+    // The characters up to the next switch, as plain text.
+    const std::size_t run = std::min(text.find('\xFF', i), text.size()) - i;
+    PutRun(cell, text.substr(i, run), attr);
+    i += run;
+    if (i == text.size() || i + 1 == text.size()) return;
+    // The byte after a switch is always a character, even another FFh.
+    attr = attr == mark ? plain : mark;
+    PutNext(cell, static_cast<uint8_t>(text[i + 1]), attr);
+    i += 2;
   }
 }

@@ -54,6 +54,5 @@ void ConvertCase(std::string& text, int16_t mode) {
 }
 
 void LatinYToCyrillicU(std::string& text) {
-  for (char& byte : text)
-    if (byte == 'Y') byte = '\x93';
+  for (std::size_t at = text.find('Y'); at != std::string::npos; at = text.find('Y', at + 1)) text[at] = '\x93';
 }

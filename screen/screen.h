@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 constexpr int ScreenRows = 25;
 constexpr int ScreenColumns = 80;
@@ -127,10 +128,10 @@ constexpr int16_t BlockFrame = 3;
 constexpr int16_t ShadowedBox = 10;
 constexpr int16_t FrameOnly = 20;
 void DrawBox(int16_t r1, int16_t c1, int16_t r2, int16_t c2, int16_t attrWord, int16_t style);
-void PutText(const std::string& text, int16_t attrWord);
-void PutMarkedText(const std::string& text, int16_t attrWord, int16_t markWord);
+void PutText(std::string_view text, int16_t attrWord);
+void PutMarkedText(std::string_view text, int16_t attrWord, int16_t markWord);
 // PutText from row, column.
-void PutTextAt(int16_t row, int16_t column, const std::string& text, int16_t attrWord);
+void PutTextAt(int16_t row, int16_t column, std::string_view text, int16_t attrWord);
 
 // ---- Letter case and blanks ------------------------------------------------
 

@@ -53,7 +53,8 @@ const LineRecord& RecordAt(const View& view, int index) {
 
 void WriteRecord(const View& view, int index, int16_t row) {
   PlaceCursor(row, 1);
-  PutMarkedText(RecordText(RecordAt(view, index)), ColourSet.textAttr, ColourSet.markAttr);
+  const LineRecord& record = RecordAt(view, index);
+  PutMarkedText(std::string_view(record.data(), record.size()), ColourSet.textAttr, ColourSet.markAttr);
 }
 
 void FullRedraw(const View& view) {

@@ -11,11 +11,7 @@
 
 namespace {
 
-// Asked for nearly every cell of a mostly blank screen: no string comparison.
-bool BlankCell(int row, int column) {
-  const std::string& glyph = GlyphBytes(ScreenMemory[CellOffset(row, column)]);
-  return glyph.size() == 1 && glyph[0] == ' ';
-}
+bool BlankCell(int row, int column) { return BlankGlyph(ScreenMemory[CellOffset(row, column)]); }
 
 std::string Position(int row, int column) {
   return "\x1B[" + std::to_string(row) + ";" + std::to_string(column) + "H";
@@ -37,11 +33,16 @@ std::string ExitScreenBytes() {
     if (first > ScreenColumns) continue;
     while (BlankCell(row, last)) --last;
     out += Position(row, first);
-    for (int column = first; column <= last; ++column) {
-      const int offset = CellOffset(row, column);
-      out += SgrChange(pen, ScreenMemory[offset + 1], SelectedColourForm());
-      pen = ScreenMemory[offset + 1];
-      out += GlyphBytes(ScreenMemory[offset]);
+    // The glyphs in runs of one attribute, a colour change before each.
+    for (int column = first; column <= last;) {
+      const uint8_t* cells = &ScreenMemory[CellOffset(row, column)];
+      const uint8_t attr = cells[1];
+      int run = 1;
+      while (column + run <= last && cells[2 * run + 1] == attr) ++run;
+      if (pen != attr) AppendSgrChange(out, pen, attr, SelectedColourForm());
+      pen = attr;
+      AppendGlyphs(out, cells, static_cast<size_t>(run));
+      column += run;
     }
   }
   out += "\x1B[0m";

@@ -3,18 +3,21 @@
 //
 // It keeps the image it last sent, in the screen memory's layout (cell (r, c)
 // at byte CellOffset(r, c)), and what it knows of the terminal: the pen (SGR
-// state), the cursor, its visibility and shape. A present compares the
-// memory with that image row by row and writes the changed runs, with as few
-// cursor moves and SGR changes as it can. Two cells look the same when they
-// show the same glyph on the same background with the same blink; the
-// foreground of a blank does not show, so it is never sent for its own sake.
-// A one-row scroll of a full-width window is sent as a scroll inside a scroll
-// region, and the image is scrolled with it, so that only the new row is
-// written. Nothing relies on the terminal erasing in the pen's background
-// (bce): kitty and GNU screen erase in the default colours, so blanks are
-// written as blanks and the rows a scroll brings in are sent. The
-// screen sits at the top left of a larger terminal; a smaller one shows a
-// notice instead.
+// state), the cursor, its visibility and shape, and its scroll region. A
+// present compares the memory with that image row by row, skips a row that
+// is the same byte for byte, and writes the changed runs of the others, with
+// as few cursor moves and SGR changes as it can. Two cells look the same
+// when they show the same glyph on the same background with the same blink;
+// the foreground of a blank does not show, so it is never sent for its own
+// sake. A one-row scroll of a full-width window is sent as a scroll inside
+// a scroll region, and the image is scrolled with it, so that only the new
+// row is written. The region stays set for the next scroll; the way out
+// resets it, and a repaint after the terminal may have changed it (a
+// resize, a resume) resets it first. Nothing relies on the terminal erasing
+// in the pen's background (bce): kitty and GNU screen erase in the default
+// colours, so blanks are written as blanks and the rows a scroll brings in
+// are sent. The screen sits at the top left of a larger terminal; a smaller
+// one shows a notice instead.
 #include <cstring>
 
 #include "screen/terminal/terminal.h"
@@ -24,7 +27,8 @@ namespace {
 constexpr int Cells = ScreenRows * ScreenColumns;
 
 uint8_t sentImage[ScreenBytes];
-bool sentKnown[Cells];
+// Rows are sent whole or not at all: a row of the image is known or not.
+bool rowKnown[ScreenRows + 1];
 int pen = PenUnknown;
 int cursorRow = 0;  // 0: not known
 int cursorColumn = 0;
@@ -39,43 +43,33 @@ int pendingBells = 0;
 int terminalRows = ScreenRows;
 int terminalColumns = ScreenColumns;
 bool linuxConsole = false;
+// The scroll region the terminal has: rows regionTop to regionBottom, or the
+// whole screen (both 0); not known after the terminal may have changed it.
+int regionTop = 0;
+int regionBottom = 0;
+bool regionKnown = true;
 
 const char* const SizeNotice = "Please make the terminal at least 80 x 25.";
 
-int CellIndex(int row, int column) { return (row - 1) * ScreenColumns + (column - 1); }
-
 bool TooSmall() { return terminalRows < ScreenRows || terminalColumns < ScreenColumns; }
-
-// Asked for every cell of every present: no string comparison.
-bool Blank(uint8_t character) {
-  const std::string& glyph = GlyphBytes(character);
-  return glyph.size() == 1 && glyph[0] == ' ';
-}
 
 // Same glyph, background and blink, and the same foreground unless blank.
 bool SameLook(uint8_t character, uint8_t attr, uint8_t otherCharacter, uint8_t otherAttr) {
   if (character == otherCharacter && attr == otherAttr) return true;
   if ((attr & 0xF0) != (otherAttr & 0xF0)) return false;
-  if (GlyphBytes(character) != GlyphBytes(otherCharacter)) return false;
-  return Blank(character) || (attr & 0x0F) == (otherAttr & 0x0F);
+  if (!SameGlyph(character, otherCharacter)) return false;
+  return BlankGlyph(character) || (attr & 0x0F) == (otherAttr & 0x0F);
 }
 
+// Of a known row.
 bool CellChanged(int row, int column) {
   const int offset = CellOffset(row, column);
-  return !sentKnown[CellIndex(row, column)] ||
-         !SameLook(ScreenMemory[offset], ScreenMemory[offset + 1], sentImage[offset],
+  return !SameLook(ScreenMemory[offset], ScreenMemory[offset + 1], sentImage[offset],
                    sentImage[offset + 1]);
 }
 
-void RecordCell(int row, int column) {
-  const int offset = CellOffset(row, column);
-  sentImage[offset] = ScreenMemory[offset];
-  sentImage[offset + 1] = ScreenMemory[offset + 1];
-  sentKnown[CellIndex(row, column)] = true;
-}
-
 void ForgetImage() {
-  std::memset(sentKnown, 0, sizeof sentKnown);
+  std::memset(rowKnown, 0, sizeof rowKnown);
   pen = PenUnknown;
   cursorRow = cursorColumn = 0;
   shownVisible = -1;
@@ -83,39 +77,116 @@ void ForgetImage() {
   clearFirst = true;
   noticeShown = false;
   pendingScrolls.clear();
+  regionKnown = false;
 }
 
-std::string Csi(int count, char final) {
-  return count == 1 ? std::string("\x1B[") + final : "\x1B[" + std::to_string(count) + final;
+// Control sequences are written straight into the output, and compared by
+// their lengths before any is written.
+void AppendNumber(std::string& out, int value) {
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  while (count > 0) out += digits[--count];
 }
 
-std::string CursorPosition(int row, int column) {
-  if (column == 1) return row == 1 ? "\x1B[H" : "\x1B[" + std::to_string(row) + "H";
-  return "\x1B[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+std::size_t NumberLength(int value) {
+  std::size_t length = 1;
+  for (; value >= 10; value /= 10) ++length;
+  return length;
 }
 
-void Shorter(std::string& best, const std::string& candidate) {
-  if (candidate.size() < best.size()) best = candidate;
+// CSI with a count, the count left out when it is 1.
+void AppendCsi(std::string& out, int count, char final) {
+  out += "\x1B[";
+  if (count != 1) AppendNumber(out, count);
+  out += final;
 }
 
+std::size_t CsiLength(int count) { return count == 1 ? 3 : 3 + NumberLength(count); }
+
+// CUP, with what it may leave out.
+void AppendPosition(std::string& out, int row, int column) {
+  out += "\x1B[";
+  if (column == 1) {
+    if (row != 1) AppendNumber(out, row);
+  } else {
+    AppendNumber(out, row);
+    out += ';';
+    AppendNumber(out, column);
+  }
+  out += 'H';
+}
+
+std::size_t PositionLength(int row, int column) {
+  if (column == 1) return row == 1 ? 3 : 3 + NumberLength(row);
+  return 4 + NumberLength(row) + NumberLength(column);
+}
+
+// Inside a scroll region a relative move up or down stops at its edge
+// (xterm's rule; other terminals differ): only an absolute move crosses it.
+bool CrossesRegionEdge(int fromRow, int toRow) {
+  if (!regionKnown) return true;
+  if (regionTop == 0) return false;
+  return (fromRow <= regionBottom && toRow > regionBottom) || (fromRow >= regionTop && toRow < regionTop);
+}
+
+// The shortest of the moves that can take the cursor there; of two as
+// short, the one tried first.
 void MoveCursor(std::string& out, int row, int column) {
   if (cursorRow == row && cursorColumn == column) return;
-  std::string move = CursorPosition(row, column);
+  enum class Move { Position, Right, Left, Return, ReturnRight, Vertical };
+  Move best = Move::Position;
+  std::size_t bestLength = PositionLength(row, column);
+  const auto consider = [&](Move move, std::size_t length) {
+    if (length < bestLength) {
+      best = move;
+      bestLength = length;
+    }
+  };
   if (cursorRow == row) {
-    if (cursorColumn != 0 && column > cursorColumn) Shorter(move, Csi(column - cursorColumn, 'C'));
-    if (cursorColumn != 0 && column < cursorColumn) Shorter(move, Csi(cursorColumn - column, 'D'));
-    Shorter(move, column == 1 ? "\r" : "\r" + Csi(column - 1, 'C'));
-  } else if (cursorRow != 0 && cursorColumn == column) {
-    Shorter(move, row > cursorRow ? Csi(row - cursorRow, 'B') : Csi(cursorRow - row, 'A'));
+    if (cursorColumn != 0 && column > cursorColumn) consider(Move::Right, CsiLength(column - cursorColumn));
+    if (cursorColumn != 0 && column < cursorColumn) consider(Move::Left, CsiLength(cursorColumn - column));
+    if (column == 1)
+      consider(Move::Return, 1);
+    else
+      consider(Move::ReturnRight, 1 + CsiLength(column - 1));
+  } else if (cursorRow != 0 && cursorColumn == column && !CrossesRegionEdge(cursorRow, row)) {
+    consider(Move::Vertical, CsiLength(row > cursorRow ? row - cursorRow : cursorRow - row));
   }
-  out += move;
+  switch (best) {
+    case Move::Position:
+      AppendPosition(out, row, column);
+      break;
+    case Move::Right:
+      AppendCsi(out, column - cursorColumn, 'C');
+      break;
+    case Move::Left:
+      AppendCsi(out, cursorColumn - column, 'D');
+      break;
+    case Move::Return:
+      out += '\r';
+      break;
+    case Move::ReturnRight:
+      out += '\r';
+      AppendCsi(out, column - 1, 'C');
+      break;
+    case Move::Vertical:
+      if (row > cursorRow)
+        AppendCsi(out, row - cursorRow, 'B');
+      else
+        AppendCsi(out, cursorRow - row, 'A');
+      break;
+  }
   cursorRow = row;
   cursorColumn = column;
 }
 
 void SetPen(std::string& out, uint8_t attr) {
   if (pen == attr) return;
-  out += SgrChange(pen, attr, SelectedColourForm());
+  AppendSgrChange(out, pen, attr, SelectedColourForm());
   pen = attr;
 }
 
@@ -138,42 +209,55 @@ size_t RewriteCost(int row, int from, int to) {
   return cost;
 }
 
-// Writes cells from..to of a row.
+// Writes cells from..to of a row: the glyphs in runs between the cells that
+// need a colour change.
 void WriteRun(std::string& out, int row, int from, int to) {
   MoveCursor(out, row, from);
-  for (int column = from; column <= to; ++column) {
-    const int offset = CellOffset(row, column);
-    const uint8_t character = ScreenMemory[offset];
-    const uint8_t attr = ScreenMemory[offset + 1];
-    if (Blank(character))
+  const int offset = CellOffset(row, from);
+  const uint8_t* cells = &ScreenMemory[offset];
+  const int count = to - from + 1;
+  int written = 0;
+  // The pen as a local, so that the cells that need no change cost little.
+  int current = pen;
+  for (int cell = 0; cell < count; ++cell) {
+    const uint8_t attr = cells[2 * cell + 1];
+    if (attr == current) continue;
+    const bool blank = BlankGlyph(cells[2 * cell]);
+    if (blank && current >= 0 && (current & 0xF0) == (attr & 0xF0)) continue;
+    AppendGlyphs(out, cells + 2 * written, static_cast<size_t>(cell - written));
+    written = cell;
+    if (blank)
       SetPenForBlank(out, attr);
     else
       SetPen(out, attr);
-    // Most cells are one byte: spare them a call to append.
-    const std::string& glyph = GlyphBytes(character);
-    if (glyph.size() == 1)
-      out.push_back(glyph[0]);
-    else
-      out += glyph;
-    RecordCell(row, column);
-    // Past the last column the terminal's cursor position is its own affair.
-    cursorColumn = column < ScreenColumns ? column + 1 : 0;
+    current = pen;
   }
+  AppendGlyphs(out, cells + 2 * written, static_cast<size_t>(count - written));
+  std::memcpy(&sentImage[offset], cells, static_cast<size_t>(2 * count));
+  // Past the last column the terminal's cursor position is its own affair.
+  cursorColumn = to < ScreenColumns ? to + 1 : 0;
 }
 
 void PresentRow(std::string& out, int row) {
+  if (!rowKnown[row]) {
+    WriteRun(out, row, 1, ScreenColumns);
+    rowKnown[row] = true;
+    return;
+  }
+  const int offset = CellOffset(row, 1);
+  if (std::memcmp(&ScreenMemory[offset], &sentImage[offset], 2 * ScreenColumns) == 0) return;
+  bool changed[ScreenColumns + 1];
+  for (int column = 1; column <= ScreenColumns; ++column) changed[column] = CellChanged(row, column);
   int column = 1;
   while (column <= ScreenColumns) {
-    if (!CellChanged(row, column)) {
+    if (!changed[column]) {
       ++column;
       continue;
     }
     int end = column;
     for (int next = end + 1; next <= ScreenColumns; ++next) {
-      if (!CellChanged(row, next)) continue;
-      if (next > end + 1 &&
-          RewriteCost(row, end + 1, next - 1) > Csi(next - end - 1, 'C').size())
-        break;
+      if (!changed[next]) continue;
+      if (next > end + 1 && RewriteCost(row, end + 1, next - 1) > CsiLength(next - end - 1)) break;
       end = next;
     }
     WriteRun(out, row, column, end);
@@ -219,7 +303,8 @@ std::string Notice() {
     } else {
       end = text.size();
     }
-    out += CursorPosition(row, 1) + text.substr(start, end - start);
+    AppendPosition(out, row, 1);
+    out += text.substr(start, end - start);
     start = end;
     while (start < text.size() && text[start] == ' ') ++start;
     ++row;
@@ -231,14 +316,14 @@ std::string Notice() {
 void ScrollImage(bool up, int top, int bottom, int lines) {
   const auto copyRow = [](int from, int to) {
     std::memcpy(&sentImage[CellOffset(to, 1)], &sentImage[CellOffset(from, 1)], 2 * ScreenColumns);
-    std::memcpy(&sentKnown[CellIndex(to, 1)], &sentKnown[CellIndex(from, 1)], ScreenColumns);
+    rowKnown[to] = rowKnown[from];
   };
   if (up)
     for (int row = top; row + lines <= bottom; ++row) copyRow(row + lines, row);
   else
     for (int row = bottom; row - lines >= top; --row) copyRow(row - lines, row);
   const int firstNew = up ? bottom - lines + 1 : top;
-  std::memset(&sentKnown[CellIndex(firstNew, 1)], 0, static_cast<size_t>(lines * ScreenColumns));
+  std::memset(&rowKnown[firstNew], 0, static_cast<size_t>(lines));
 }
 
 }  // namespace
@@ -249,6 +334,9 @@ void ResetPresenter(int rows, int columns, bool onLinuxConsole) {
   shapeChanged = false;
   shapeAllowed = true;
   PresenterResized(rows, columns);
+  // The terminal as the start finds it.
+  regionTop = regionBottom = 0;
+  regionKnown = true;
 }
 
 void PresenterResized(int rows, int columns) {
@@ -281,17 +369,26 @@ void PresenterScrolled(uint8_t service, uint8_t count, uint8_t top, uint8_t left
     pen = PenDefault;
   }
   const bool up = service == 0x06;
-  pendingScrolls += "\x1B[" + std::to_string(firstRow) + ";" + std::to_string(lastRow) + "r";
+  if (!regionKnown || regionTop != firstRow || regionBottom != lastRow) {
+    pendingScrolls += "\x1B[";
+    AppendNumber(pendingScrolls, firstRow);
+    pendingScrolls += ';';
+    AppendNumber(pendingScrolls, lastRow);
+    pendingScrolls += 'r';
+    // Setting the region homes the cursor.
+    cursorRow = cursorColumn = 1;
+    regionTop = firstRow;
+    regionBottom = lastRow;
+    regionKnown = true;
+  }
   if (linuxConsole) {
     // The Linux console has no SU and SD: index at the region's edge.
-    pendingScrolls += CursorPosition(up ? lastRow : firstRow, 1);
+    MoveCursor(pendingScrolls, up ? lastRow : firstRow, 1);
     for (int line = 0; line < count; ++line) pendingScrolls += up ? "\x1B" "D" : "\x1B" "M";
   } else {
-    pendingScrolls += Csi(count, up ? 'S' : 'T');
+    // The cursor stays where it is.
+    AppendCsi(pendingScrolls, count, up ? 'S' : 'T');
   }
-  // Setting and resetting the region homes the cursor.
-  pendingScrolls += "\x1B[r";
-  cursorRow = cursorColumn = 1;
   ScrollImage(up, firstRow, lastRow, count);
 }
 
@@ -311,6 +408,9 @@ std::string PresentScreen() {
     return out;
   }
   if (clearFirst) {
+    if (!regionKnown) out += "\x1B[r";
+    regionTop = regionBottom = 0;
+    regionKnown = true;
     out += "\x1B[0m\x1B[H\x1B[2J";
     pen = PenDefault;
     cursorRow = cursorColumn = 1;

@@ -8,6 +8,10 @@
 // alone. As palette indices bright foregrounds are 90-97, except on the
 // Linux console, which knows no 9x and shows bold as bright. The blink bit
 // is SGR 5 in every form.
+#include <array>
+#include <cstring>
+#include <initializer_list>
+
 #include "screen/terminal/terminal.h"
 
 namespace {
@@ -25,7 +29,7 @@ constexpr uint32_t PcRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000
 // The levels of each channel in the 256-colour cube (entries 16-231).
 constexpr int CubeLevels[6] = {0, 95, 135, 175, 215, 255};
 
-int NearestLevel(int value) {
+constexpr int NearestLevel(int value) {
   int nearest = 0;
   for (int level = 1; level < 6; ++level) {
     const int distance = value - CubeLevels[level];
@@ -35,28 +39,95 @@ int NearestLevel(int value) {
   return nearest;
 }
 
-int Red(uint32_t rgb) { return static_cast<int>(rgb >> 16); }
-int Green(uint32_t rgb) { return static_cast<int>((rgb >> 8) & 0xFF); }
-int Blue(uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
+constexpr int Red(uint32_t rgb) { return static_cast<int>(rgb >> 16); }
+constexpr int Green(uint32_t rgb) { return static_cast<int>((rgb >> 8) & 0xFF); }
+constexpr int Blue(uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
 
-int CubeEntry(int colour) {
+constexpr int CubeEntry(int colour) {
   const uint32_t rgb = PcRgb[colour];
   return 16 + 36 * NearestLevel(Red(rgb)) + 6 * NearestLevel(Green(rgb)) + NearestLevel(Blue(rgb));
 }
 
-void Append(std::string& parameters, const std::string& value) {
-  if (!parameters.empty()) parameters += ';';
-  parameters += value;
+// Worked out when the program is built.
+constexpr std::array<int, 16> CubeEntries = [] {
+  std::array<int, 16> entries{};
+  for (int colour = 0; colour < 16; ++colour) entries[static_cast<std::size_t>(colour)] = CubeEntry(colour);
+  return entries;
+}();
+
+// One parameter in a slot of fixed size, so that a sequence is put together
+// with one copy of a whole slot per parameter and appended to the output at
+// once: the presenter asks for a change wherever the colours of the screen
+// change. "38;2;255;255;255" is the longest.
+struct Parameter {
+  char text[16] = {};
+  std::size_t size = 0;
+};
+
+// Numbers below 1000, joined by ";".
+Parameter Joined(std::initializer_list<int> numbers) {
+  Parameter parameter;
+  for (int number : numbers) {
+    if (parameter.size > 0) parameter.text[parameter.size++] = ';';
+    char digits[3];
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + number % 10);
+      number /= 10;
+    } while (number > 0);
+    while (count > 0) parameter.text[parameter.size++] = digits[--count];
+  }
+  return parameter;
 }
 
-// SGR parameters for PC colour 0-15 in an exact form; base 38 foreground,
-// 48 background.
-std::string ExactColour(int base, int colour, ColourForm form) {
-  if (form == ColourForm::Cube) return std::to_string(base) + ";5;" + std::to_string(CubeEntry(colour));
+// PC colour 0-15 in an exact form; base 38 foreground, 48 background.
+Parameter ExactColour(int base, int colour, ColourForm form) {
+  if (form == ColourForm::Cube) return Joined({base, 5, CubeEntries[static_cast<std::size_t>(colour)]});
   const uint32_t rgb = PcRgb[colour];
-  return std::to_string(base) + ";2;" + std::to_string(Red(rgb)) + ";" +
-         std::to_string(Green(rgb)) + ";" + std::to_string(Blue(rgb));
+  return Joined({base, 2, Red(rgb), Green(rgb), Blue(rgb)});
 }
+
+// The parameters of every colour in one form, made the first time the form
+// is asked for.
+struct FormParameters {
+  bool made = false;
+  Parameter foreground[16];  // palette forms: by ANSI number, + 8 when bright (9x)
+  Parameter background[8];
+};
+
+const FormParameters& ParametersOf(ColourForm form) {
+  static FormParameters all[4];
+  FormParameters& parameters = all[static_cast<std::size_t>(form)];
+  if (parameters.made) return parameters;
+  const bool exact = form == ColourForm::Cube || form == ColourForm::TrueColour;
+  for (int colour = 0; colour < 16; ++colour)
+    parameters.foreground[colour] = exact ? ExactColour(38, colour, form) : Joined({(colour < 8 ? 30 : 82) + colour});
+  for (int colour = 0; colour < 8; ++colour)
+    parameters.background[colour] = exact ? ExactColour(48, colour, form) : Joined({40 + colour});
+  parameters.made = true;
+  return parameters;
+}
+
+const Parameter Reset = Joined({0});
+const Parameter Bold = Joined({1});
+const Parameter NotBold = Joined({22});
+const Parameter Blink = Joined({5});
+const Parameter NotBlink = Joined({25});
+
+// An SGR sequence being put together, "ESC [" and its parameters so far.
+struct Sequence {
+  // Room for the longest sequence and for the whole slot of its last
+  // parameter.
+  char bytes[64] = {'\x1B', '['};
+  std::size_t size = 2;
+
+  bool Empty() const { return size == 2; }
+  void Add(const Parameter& parameter) {
+    if (!Empty()) bytes[size++] = ';';
+    std::memcpy(bytes + size, parameter.text, sizeof parameter.text);
+    size += parameter.size;
+  }
+};
 
 bool Bright(int attr) { return (attr & 0x08) != 0; }
 bool Blinking(int attr) { return (attr & 0x80) != 0; }
@@ -66,24 +137,21 @@ int Foreground(int attr) { return AnsiColour[attr & 0x07]; }
 int Background(int attr) { return AnsiColour[PcBackground(attr)]; }
 
 // The palette forms: bright as 90-97, or as bold on the Linux console.
-void PaletteChange(std::string& parameters, int from, uint8_t to, bool boldForBright) {
+void PaletteChange(Sequence& sequence, int from, uint8_t to, bool boldForBright, const FormParameters& parameters) {
   const bool known = from >= 0;
   const bool brightChanged = !known ? Bright(to) : Bright(from) != Bright(to);
   const bool foregroundChanged =
       !known || Foreground(from) != Foreground(to) || (!boldForBright && brightChanged);
-  if (boldForBright && brightChanged) Append(parameters, Bright(to) ? "1" : "22");
+  if (boldForBright && brightChanged) sequence.Add(Bright(to) ? Bold : NotBold);
   if (foregroundChanged)
-    Append(parameters, std::to_string(Foreground(to) + (Bright(to) && !boldForBright ? 90 : 30)));
-  if (!known || Background(from) != Background(to))
-    Append(parameters, std::to_string(40 + Background(to)));
+    sequence.Add(parameters.foreground[Foreground(to) + (Bright(to) && !boldForBright ? 8 : 0)]);
+  if (!known || Background(from) != Background(to)) sequence.Add(parameters.background[Background(to)]);
 }
 
-void ExactChange(std::string& parameters, int from, uint8_t to, ColourForm form) {
+void ExactChange(Sequence& sequence, int from, uint8_t to, const FormParameters& parameters) {
   const bool known = from >= 0;
-  if (!known || PcForeground(from) != PcForeground(to))
-    Append(parameters, ExactColour(38, PcForeground(to), form));
-  if (!known || PcBackground(from) != PcBackground(to))
-    Append(parameters, ExactColour(48, PcBackground(to), form));
+  if (!known || PcForeground(from) != PcForeground(to)) sequence.Add(parameters.foreground[PcForeground(to)]);
+  if (!known || PcBackground(from) != PcBackground(to)) sequence.Add(parameters.background[PcBackground(to)]);
 }
 
 }  // namespace
@@ -92,16 +160,23 @@ void SelectColourForm(ColourForm form) { selected = form; }
 
 ColourForm SelectedColourForm() { return selected; }
 
-std::string SgrChange(int from, uint8_t to, ColourForm form) {
-  std::string parameters;
-  if (from == PenUnknown) parameters = "0";
+void AppendSgrChange(std::string& out, int from, uint8_t to, ColourForm form) {
+  Sequence sequence;
+  if (from == PenUnknown) sequence.Add(Reset);
   // After SGR 0 the pen holds no PC colour: every part must be set.
+  const FormParameters& parameters = ParametersOf(form);
   if (form == ColourForm::Palette || form == ColourForm::BoldPalette)
-    PaletteChange(parameters, from, to, form == ColourForm::BoldPalette);
+    PaletteChange(sequence, from, to, form == ColourForm::BoldPalette, parameters);
   else
-    ExactChange(parameters, from, to, form);
-  if (from < 0 ? Blinking(to) : Blinking(from) != Blinking(to))
-    Append(parameters, Blinking(to) ? "5" : "25");
-  if (parameters.empty()) return "";
-  return "\x1B[" + parameters + "m";
+    ExactChange(sequence, from, to, parameters);
+  if (from < 0 ? Blinking(to) : Blinking(from) != Blinking(to)) sequence.Add(Blinking(to) ? Blink : NotBlink);
+  if (sequence.Empty()) return;
+  sequence.bytes[sequence.size++] = 'm';
+  out.append(sequence.bytes, sequence.size);
+}
+
+std::string SgrChange(int from, uint8_t to, ColourForm form) {
+  std::string out;
+  AppendSgrChange(out, from, to, form);
+  return out;
 }

@@ -66,7 +66,14 @@ void SelectCodeset(const std::string& codeset);
 TerminalEncoding SelectedEncoding();
 // The bytes that show a CP866 byte in the selected encoding: one cell, a
 // visible stand-in where the encoding lacks the glyph, never a control byte.
-const std::string& GlyphBytes(uint8_t byte);
+std::string GlyphBytes(uint8_t byte);
+// For the code that looks at every cell of the screen: the glyph shows as a
+// blank (its foreground does not show); two bytes show the same glyph.
+bool BlankGlyph(uint8_t byte);
+bool SameGlyph(uint8_t byte, uint8_t other);
+// Appends the glyphs of count cells in the screen memory's layout, from
+// `cells` on (each a character byte, then its attribute).
+void AppendGlyphs(std::string& out, const uint8_t* cells, size_t count);
 
 enum class TypedCharacter { Complete, Incomplete, Invalid };
 // The first character of typed text in the selected encoding; used tells
@@ -99,6 +106,8 @@ constexpr int PenDefault = -2;  // after SGR 0
 // The SGR sequence that turns the pen from `from` into the PC attribute
 // `to`; empty when nothing changes.
 std::string SgrChange(int from, uint8_t to, ColourForm form);
+// The same, appended to out.
+void AppendSgrChange(std::string& out, int from, uint8_t to, ColourForm form);
 
 // ---- Presenter --------------------------------------------------------------
 

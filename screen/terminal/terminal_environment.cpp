@@ -1,8 +1,8 @@
 // What the environment says of the terminal: its character set and the form
 // of its colours, each chosen by its own rules, with the user's overrides.
 #include <langinfo.h>
+#include <locale.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,12 +16,13 @@ namespace {
 }
 
 // The codeset of the locale that the environment names; empty when it cannot
-// be loaded. The rest of the program keeps the C locale.
+// be loaded. Loaded on its own, not made the program's: the rest of the
+// program keeps the C locale.
 std::string LoadedCodeset() {
-  const std::string previous = std::setlocale(LC_CTYPE, nullptr);
-  const bool loaded = std::setlocale(LC_CTYPE, "") != nullptr;
-  const std::string codeset = loaded ? nl_langinfo(CODESET) : "";
-  std::setlocale(LC_CTYPE, previous.c_str());
+  const locale_t loaded = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (loaded == static_cast<locale_t>(nullptr)) return "";
+  const std::string codeset = nl_langinfo_l(CODESET, loaded);
+  freelocale(loaded);
   return codeset;
 }
 

@@ -10,12 +10,23 @@
 // DCS, 0x8D reverse index), so no single-byte set is sent bytes there.
 #include <iconv.h>
 
+#include <cstring>
+
 #include "screen/terminal/terminal.h"
 
 namespace {
 
+// A glyph's bytes in a slot of fixed size, so that a run of cells is
+// encoded with one copy of a whole slot per cell: the first `size` bytes,
+// at most three (UTF-8 of the Basic Multilingual Plane), the rest zero.
+struct GlyphCode {
+  char bytes[4];
+  uint8_t size;
+  bool blank;  // the glyph is a blank: its foreground does not show
+};
+
 TerminalEncoding selected = TerminalEncoding::Utf8;
-std::string glyphBytes[256];
+GlyphCode glyphCodes[256];
 // 80h-FFh of the selected single-byte set as Unicode; 0 where unknown.
 char32_t singleByteCharacters[128];
 
@@ -45,6 +56,14 @@ char StandIn(char32_t glyph) {
   if ((glyph >= 0x2580 && glyph <= 0x259F) || glyph == 0x25A0) return '#';
   if (glyph >= 0x0400 && glyph <= 0x04FF) return '?';
   return '*';
+}
+
+void SetGlyph(int byte, const std::string& bytes) {
+  GlyphCode code{};
+  std::memcpy(code.bytes, bytes.data(), bytes.size());
+  code.size = static_cast<uint8_t>(bytes.size());
+  code.blank = bytes.size() == 1 && bytes[0] == ' ';
+  glyphCodes[byte] = code;
 }
 
 std::string Utf8Of(char32_t c) {
@@ -88,7 +107,7 @@ bool BuildSingleByteTables(const char* codeset) {
   for (int byte = 0; byte < 256 && lettersHeld; ++byte) {
     const char32_t glyph = Cp866Glyph(static_cast<uint8_t>(byte));
     if (glyph < 0x80) {
-      glyphBytes[byte] = std::string(1, static_cast<char>(glyph));
+      SetGlyph(byte, std::string(1, static_cast<char>(glyph)));
       continue;
     }
     const char in[4] = {0, static_cast<char>(glyph >> 16), static_cast<char>((glyph >> 8) & 0xFF),
@@ -97,7 +116,7 @@ bool BuildSingleByteTables(const char* codeset) {
     size_t outSize = sizeof out;
     const bool converted = Convert(toSet, in, sizeof in, out, outSize) && outSize == 1 &&
                            static_cast<uint8_t>(out[0]) >= 0xA0;
-    glyphBytes[byte] = std::string(1, converted ? out[0] : StandIn(glyph));
+    SetGlyph(byte, std::string(1, converted ? out[0] : StandIn(glyph)));
     if (!converted && RussianLetter(glyph)) lettersHeld = false;
   }
   for (int byte = 0x80; byte < 0x100 && lettersHeld; ++byte) {
@@ -171,8 +190,7 @@ void SelectEncoding(TerminalEncoding encoding) {
   selected = encoding;
   if (encoding == TerminalEncoding::Koi8r && BuildSingleByteTables("KOI8-R")) return;
   if (encoding == TerminalEncoding::Koi8r) selected = TerminalEncoding::Ascii;
-  for (int byte = 0; byte < 256; ++byte)
-    glyphBytes[byte] = OutputOf(selected, static_cast<uint8_t>(byte));
+  for (int byte = 0; byte < 256; ++byte) SetGlyph(byte, OutputOf(selected, static_cast<uint8_t>(byte)));
 }
 
 void SelectCodeset(const std::string& codeset) {
@@ -188,7 +206,26 @@ void SelectCodeset(const std::string& codeset) {
 
 TerminalEncoding SelectedEncoding() { return selected; }
 
-const std::string& GlyphBytes(uint8_t byte) { return glyphBytes[byte]; }
+std::string GlyphBytes(uint8_t byte) { return std::string(glyphCodes[byte].bytes, glyphCodes[byte].size); }
+
+bool BlankGlyph(uint8_t byte) { return glyphCodes[byte].blank; }
+
+bool SameGlyph(uint8_t byte, uint8_t other) {
+  return std::memcmp(glyphCodes[byte].bytes, glyphCodes[other].bytes, sizeof glyphCodes[byte].bytes) == 0;
+}
+
+void AppendGlyphs(std::string& out, const uint8_t* cells, size_t count) {
+  const size_t start = out.size();
+  // Room for the longest glyphs, and for the whole slot of the last one.
+  out.resize(start + 3 * count + 1);
+  char* at = &out[start];
+  for (size_t cell = 0; cell < count; ++cell) {
+    const GlyphCode& code = glyphCodes[cells[2 * cell]];
+    std::memcpy(at, code.bytes, sizeof code.bytes);
+    at += code.size;
+  }
+  out.resize(static_cast<size_t>(at - out.data()));
+}
 
 TypedCharacter DecodeTypedCharacter(const uint8_t* bytes, size_t count, size_t& used,
                                     char32_t& character) {

@@ -125,8 +125,10 @@ void Repaint() {
   PresentNow();
 }
 
+// The presenter keeps a scroll region set between its scrolls; it is the
+// terminal's, not the screen's, and would stay on the normal screen.
 std::string RestoreBytes() {
-  return "\x1B[0m\x1B[?7h" + TerminalModesGivenBack(PresenterChangedCursorShape()) +
+  return "\x1B[r\x1B[0m\x1B[?7h" + TerminalModesGivenBack(PresenterChangedCursorShape()) +
          "\x1B[?25h\x1B[?1049l";
 }
 

@@ -85,6 +85,16 @@ class TerminalEndToEnd : public ::testing::Test {
     // Auto-wrap back on: the last word on it is ?7h.
     const std::string& output = terminal->Output();
     EXPECT_GT(output.rfind("\x1B[?7h"), output.rfind("\x1B[?7l"));
+    ExpectNoScrollRegionLeft();
+  }
+
+  // The text area's region, which the program keeps set between its
+  // scrolls, is reset after it was last set.
+  void ExpectNoScrollRegionLeft() {
+    const std::string& output = terminal->Output();
+    const size_t set = output.rfind("\x1B[2;24r");
+    ASSERT_NE(set, std::string::npos) << "no scroll before the way out";
+    EXPECT_NE(output.find("\x1B[r", set), std::string::npos);
   }
 
   std::unique_ptr<PtyTerminal> terminal;
@@ -239,6 +249,7 @@ TEST_F(TerminalEndToEnd, ALargerTerminalShowsTheScreenAtItsTopLeft) {
 TEST_F(TerminalEndToEnd, RawModeWhileRunningAndTheTerminalBackAfterTheExitScreen) {
   Start();
   EXPECT_TRUE(RawModes(terminal->Modes()));
+  Press(Keys::Down);
   terminal->Send(Keys::Esc);
   ASSERT_EQ(terminal->WaitForExit(), 0) << terminal->ScreenText();
   ExpectRestored();
@@ -251,6 +262,7 @@ TEST_F(TerminalEndToEnd, RawModeWhileRunningAndTheTerminalBackAfterTheExitScreen
 TEST_F(TerminalEndToEnd, TerminatingSignalsRestoreTheTerminalAndEndWith128PlusTheSignal) {
   for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
     Start();
+    Press(Keys::Down);
     terminal->Signal(signalNumber);
     ASSERT_EQ(terminal->WaitForExit(), 128 + signalNumber) << signalNumber;
     ExpectRestored();
@@ -261,6 +273,7 @@ TEST_F(TerminalEndToEnd, TerminatingSignalsRestoreTheTerminalAndEndWith128PlusTh
 
 TEST_F(TerminalEndToEnd, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
   Start();
+  Press(Keys::Down);
   const size_t beforeStop = terminal->OutputMark();
   terminal->Signal(SIGTSTP);
   for (int tries = 0; tries < 250 && ProcessState(terminal->Pid()) != 'T'; ++tries) usleep(20000);
@@ -270,17 +283,21 @@ TEST_F(TerminalEndToEnd, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
   }
   EXPECT_NE(terminal->Output().find("\x1B[?2004l", beforeStop), std::string::npos)
       << "bracketed paste given back at the stop";
+  ExpectNoScrollRegionLeft();
 
   const size_t beforeContinue = terminal->OutputMark();
   terminal->Signal(SIGCONT);
-  ASSERT_TRUE(terminal->WaitForText("Line 1")) << terminal->ScreenText();
+  ASSERT_TRUE(terminal->WaitForText("Line 2")) << terminal->ScreenText();
   ASSERT_TRUE(terminal->WaitUntilIdle());
   EXPECT_NE(terminal->Output().find("\x1B[?2004h", beforeContinue), std::string::npos)
       << "bracketed paste asked for again";
   EXPECT_TRUE(terminal->OnAlternateScreen());
   EXPECT_TRUE(RawModes(terminal->Modes()));
-  ExpectDemoScreen(1);
+  ExpectDemoScreen(2);
+  // The region was reset for the stop: the next scroll sets it again.
   Press(Keys::Down);
+  ExpectDemoScreen(3);
+  Press(Keys::Up);
   ExpectDemoScreen(2);
 }
 

@@ -45,8 +45,8 @@ std::vector<std::string> ReaderLines(const std::string& bytes, bool cut) {
   file.bytes = bytes;
   StartReading(file, cut);
   std::vector<std::string> lines;
-  std::string line;
-  while (!AtEndOfFile(file) && ReadTextLine(file, line)) lines.push_back(line);
+  std::string_view line;
+  while (!AtEndOfFile(file) && ReadTextLine(file, line)) lines.emplace_back(line);
   if (!AtEndOfFile(file) || ReadTextLine(file, line)) std::abort();
   return lines;
 }

@@ -181,7 +181,7 @@ TEST_F(PresenterTest, RandomChangesAndScrollsAlwaysLeaveTheTerminalShowingTheMem
     for (int step = 0; step < 300; ++step) {
       const int changes = static_cast<int>(random() % 6);
       for (int change = 0; change < changes; ++change) {
-        const int kind = static_cast<int>(random() % 5);
+        const int kind = static_cast<int>(random() % 7);
         const int row = 1 + static_cast<int>(random() % ScreenRows);
         const int column = 1 + static_cast<int>(random() % ScreenColumns);
         const auto attr = static_cast<uint8_t>(random());
@@ -205,6 +205,25 @@ TEST_F(PresenterTest, RandomChangesAndScrollsAlwaysLeaveTheTerminalShowingTheMem
           PlaceCursor(static_cast<int16_t>(row), static_cast<int16_t>(column));
           Cursor.visible = random() % 3 != 0;
           Cursor.startLine = random() % 2 ? 0 : 6;
+        } else if (kind == 4) {
+          // Downs and Ups at the page's edge: scrolls of the text area one
+          // after another, in the region the first one set, each with its
+          // new row written and the cursor placed in it.
+          const int scrolls = 1 + static_cast<int>(random() % 3);
+          for (int scroll = 0; scroll < scrolls; ++scroll) {
+            const bool up = random() % 2 == 0;
+            ScrollWindow(up ? 0x06 : 0x07, 1, attr, 1, 0, 23, 79);
+            const int newRow = up ? 24 : 2;
+            WriteText(newRow, 1 + static_cast<int>(random() % 40), "line " + std::to_string(step), attr);
+            PlaceCursor(static_cast<int16_t>(newRow), static_cast<int16_t>(column));
+            if (random() % 2 == 0) Present();
+          }
+        } else if (kind == 5) {
+          // A repaint: the terminal may have lost its screen and its region.
+          if (random() % 2 == 0)
+            ForgetTerminalScreen();
+          else
+            PresenterResized(ScreenRows, ScreenColumns);
         } else {
           WriteText(row, 1, std::string(80, ' '), attr);
         }
@@ -295,6 +314,59 @@ TEST_F(PresenterTest, AOneRowScrollOfTheTextAreaSendsARegionScrollAndOneRow) {
       EXPECT_LT(out.size(), 200u) << context << ": one row, not 23";
       ExpectTerminalShowsMemory(context);
     }
+  }
+}
+
+// Inside a scroll region xterm stops a relative move up or down at the
+// region's edge (libvterm, which the other tests read the screen with, does
+// not): with the text area's region kept after a scroll, a move from row 10
+// to row 25 in one column, and from row 25 to row 1, must not be one.
+TEST_F(PresenterTest, NoRelativeMoveCrossesTheEdgeOfAKeptScrollRegion) {
+  Start(TerminalEncoding::Utf8);
+  FillTextArea(27);
+  Present();
+  ScrollWindow(0x06, 1, 27, 1, 0, 23, 79);
+  WriteText(24, 1, "The new line", 27);
+  const std::string scroll = Present();
+  ASSERT_EQ(scroll.find("\x1B[r"), std::string::npos) << "the region is kept";
+  WriteText(10, 5, "X", 27);
+  WriteText(25, 6, "Y", 27);
+  PlaceCursor(1, 7);
+  ShowCursor();
+  const std::string out = Present();
+  for (const char* move : {"\x1B[15B", "\x1B[24A"}) EXPECT_EQ(out.find(move), std::string::npos) << out;
+  ExpectTerminalShowsMemory("after the moves");
+  // Without a region the same moves are the shortest.
+  ResetPresenter(ScreenRows, ScreenColumns, false);
+  terminal_ = std::make_unique<EmulatedScreen>(ScreenRows, ScreenColumns);
+  Present();
+  WriteText(10, 5, "Z", 27);
+  WriteText(25, 6, "W", 27);
+  const std::string plain = Present();
+  EXPECT_NE(plain.find("\x1B[15B"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("\x1B[24A"), std::string::npos) << plain;
+}
+
+// A resize (xterm then resets the region) or a resume may have changed the
+// terminal's region: the repaint resets it, and the next scroll sets it.
+TEST_F(PresenterTest, TheRegionIsSetAgainAfterTheTerminalMayHaveChangedIt) {
+  const std::pair<const char*, void (*)()> forgets[] = {
+      {"resize", [] { PresenterResized(ScreenRows, ScreenColumns); }},
+      {"resume", ForgetTerminalScreen}};
+  for (const auto& [name, forget] : forgets) {
+    Start(TerminalEncoding::Utf8);
+    FillTextArea(27);
+    Present();
+    for (int scroll = 0; scroll < 2; ++scroll) {
+      ScrollWindow(0x06, 1, 27, 1, 0, 23, 79);
+      const std::string out = Present();
+      EXPECT_EQ(out.find("\x1B[2;24r") != std::string::npos, scroll == 0) << name << " " << scroll;
+    }
+    forget();
+    EXPECT_EQ(Present().rfind("\x1B[r", 0), 0u) << name;
+    ScrollWindow(0x06, 1, 27, 1, 0, 23, 79);
+    EXPECT_NE(Present().find("\x1B[2;24r"), std::string::npos) << name;
+    ExpectTerminalShowsMemory(name);
   }
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,12 @@ struct ValueCase {
   std::string text;
   double value;
 };
+
+uint64_t Bits(double value) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
 
 TEST(NumericValueTest, ReadsTheNumberAtTheStartOfTheText) {
   const std::vector<ValueCase> cases = {
@@ -99,6 +109,77 @@ TEST(NumericValueTest, LooksAtOnly128CharactersFromTheFirstNonBlank) {
   // A carriage return does not move the window's start.
   ASSERT_TRUE(NumericValue("\r" + std::string(126, ' ') + "1" + "5", value));
   EXPECT_DOUBLE_EQ(value, 1);
+}
+
+// Exactly the double nearest to the number, bit for bit, whichever way it
+// is read: the lines of the contents builder's worked examples, and short
+// numbers at the edges of what a short plain number is.
+TEST(NumericValueTest, ReadsExactlyTheNearestDouble) {
+  const std::vector<ValueCase> cases = {
+      {"1.0 \x8E\xA1\xE9\xA8\xA5", 1},
+      {"1.1 \x8F\xE0\xA0\xA2\xA8\xAB\xA0", 1.1},
+      {"3.0 Y", 3},
+      {"2.12 \x8C\xAE\xA4\xA5\xE0\xA0\xE2\xAE\xE0\xEB", 2.12},
+      {"10 \x8F\x90\x80\x82\x88\x8B", 10},
+      {"1.0 10 \xAF\xE0\xA0\xA2\xA8\xAB", 1.01},
+      {"2003 \xA3\xAE\xA4", 2003},
+      {"1.0.  \x8F\x90\x80\x82\x88\x8B\x80", 1},
+      {"1) \x8F\xA5\xE0\xA2\xEB\xA9", 1},
+      {"5, 6 and 7", 5},
+      {"100 \xE0\xE3\xA1\xAB\xA5\xA9", 100},
+      {"12.5", 12.5},
+      {"-1 \x8C\xA8\xAD\xE3\xE1", -1},
+      {"\x83\xAB\xA0\xA2\xA0 1", 0},
+      {"0.1", 0.1},
+      {"0.30000000000000004", 0.30000000000000004},
+      {"123456789012345 x", 123456789012345.0},
+      {"1234567890123456 x", 1234567890123456.0},
+      {"9007199254740993", 9007199254740992.0},
+      {".000000000000001", 1e-15},
+      {"99999999999999.9", 99999999999999.9},
+      {"12 3 x", 123},
+      {"7 .5", 7.5},
+      {"1.5 e2", 150},
+      {"5 # x", 5},
+      {"2.5\tx", 2.5},
+      {"-0", -0.0},
+  };
+  for (const ValueCase& c : cases) {
+    double value = -1;
+    EXPECT_TRUE(NumericValue(c.text, value)) << '"' << c.text << '"';
+    EXPECT_EQ(Bits(value), Bits(c.value)) << '"' << c.text << "\" reads " << value;
+  }
+}
+
+// A short plain number is read without the full reading, which an exponent
+// of 0 or a blank inside the number calls for: neither may change the value
+// by one bit. Random numbers of up to 17 digits, some with a point, a sign,
+// leading zeros, blanks before them and a word after them.
+TEST(NumericValueTest, AShortNumberReadsAsTheFullReadingReadsIt) {
+  std::mt19937 random(2456);
+  const std::string ends[] = {"", " \x8F\xE0\xA0\xA2\xA8\xAB\xA0", ".", ".  X", ")", ":30", ",", "/12", " - 07:00"};
+  for (int round = 0; round < 200000; ++round) {
+    std::string number;
+    if (random() % 4 == 0) number += random() % 2 ? '-' : '+';
+    const int digits = 1 + static_cast<int>(random() % 17);
+    const int point = static_cast<int>(random() % (digits + 3));
+    for (int digit = 0; digit < digits; ++digit) {
+      if (digit == point) number += '.';
+      number += static_cast<char>('0' + (random() % 3 == 0 ? 0 : random() % 10));
+    }
+    if (point == digits) number += '.';
+    const std::string before(random() % 3, ' ');
+    const std::string& end = ends[random() % (sizeof ends / sizeof ends[0])];
+    double shortValue = 1, withExponent = 2, withBlank = 3;
+    ASSERT_TRUE(NumericValue(before + number + end, shortValue)) << number;
+    ASSERT_TRUE(NumericValue(before + number + "E0" + end, withExponent)) << number;
+    const std::size_t inside = number.size() > 1 ? 1 + random() % (number.size() - 1) : 0;
+    ASSERT_TRUE(NumericValue(before + number.substr(0, inside) + " " + number.substr(inside) + end, withBlank));
+    ASSERT_EQ(Bits(shortValue), Bits(withExponent)) << '"' << number << end << '"';
+    if (inside > 0) {
+      ASSERT_EQ(Bits(shortValue), Bits(withBlank)) << '"' << number << end << "\" at " << inside;
+    }
+  }
 }
 
 }  // namespace

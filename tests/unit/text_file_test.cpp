@@ -17,8 +17,8 @@ std::vector<std::string> AllLines(const std::string& bytes, bool cut = false) {
   file.bytes = bytes;
   StartReading(file, cut);
   std::vector<std::string> lines;
-  std::string line;
-  while (!AtEndOfFile(file) && ReadTextLine(file, line)) lines.push_back(line);
+  std::string_view line;
+  while (!AtEndOfFile(file) && ReadTextLine(file, line)) lines.emplace_back(line);
   EXPECT_TRUE(AtEndOfFile(file));
   EXPECT_FALSE(ReadTextLine(file, line));
   return lines;
@@ -42,6 +42,8 @@ TEST(ReadTextLineTest, SplitsLinesByTheLineRules) {
       {"CR after a kept LF stays too", "a\n\rb\rc", {"a\n\rb", "c"}},
       {"pairs of LF CR stay", "a\n\r\n\rb\r\n", {"a\n\r\n\rb"}},
       {"NUL bytes are dropped", std::string("o\0n\0e\r\n\0\r\n", 10), {"one", ""}},
+      {"lines with and without NUL in turn", std::string("a\0b\r\ncd\r\ne\0\0f\r\n\0g", 17), {"ab", "cd", "ef", "g"}},
+      {"a NUL between LF and CR", std::string("a\n\0\rb\r", 6), {"a\n", "b"}},
       {"Ctrl-Z ends the file mid-line", "one\r\ntw\x1Ao\r\nthree\r\n", {"one", "tw"}},
       {"Ctrl-Z right after a line end", "one\r\n\x1Atwo\r\n", {"one"}},
       {"Ctrl-Z between CR and LF", "one\r\x1A\n", {"one"}},
