@@ -199,6 +199,9 @@ struct TerminalKind {
   // own cursor shape (xterm and rxvt take it for a blinking block).
   bool defaultCursorKnown;
   bool linuxConsole;
+  // TERM begins with "screen": GNU screen answers no cursor-shape query and
+  // shows its body as text.
+  bool gnuScreen;
 };
 // TERM and the variables that VTE, kitty, Konsole and Alacritty set.
 struct TerminalNames {

@@ -66,6 +66,7 @@ TerminalKind KindOfTerminal(const TerminalNames& names) {
                                 name == "alacritty" || Given(names.alacrittyWindowId) ||
                                 name == "st" || name.compare(0, 3, "st-") == 0;
   terminal.linuxConsole = name == "linux";
+  terminal.gnuScreen = name.compare(0, 6, "screen") == 0;
   return terminal;
 }
 
@@ -81,7 +82,8 @@ std::string StartTerminalModes(const TerminalKind& terminal) {
   if (kind.linuxConsole) return "";
   std::string queries;
   for (const Mode& mode : modes) queries += ModeSequence(mode, "$p");
-  return queries + "\x1BP$q q\x1B\\" + "\x1B[c";
+  if (!kind.gnuScreen) queries += "\x1BP$q q\x1B\\";
+  return queries + "\x1B[c";
 }
 
 std::string TerminalReported(const TerminalReport& report) {

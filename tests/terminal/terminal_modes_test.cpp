@@ -144,6 +144,11 @@ TEST(TerminalModes, TheKindOfTerminalComesFromTermAndTheEmulatorsOwnVariables) {
   }
 }
 
+TEST(TerminalModes, GnuScreenIsNotAskedForTheCursorShape) {
+  EXPECT_EQ(StartTerminalModes(Screen).find("\x1BP$q"), std::string::npos);
+  EXPECT_NE(StartTerminalModes(Xterm).find("\x1BP$q q\x1B\\"), std::string::npos);
+}
+
 // Where the way out could not put a changed shape back (no answer, no known
 // default: rxvt, screen), the program leaves the shape as it found it.
 TEST(TerminalModes, TheCursorShapeIsChangedOnlyWhereItCanBeGivenBack) {
