@@ -18,14 +18,7 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A letter is what letter case changes.
-bool IsLetterOrDigit(char c) {
-  if (IsDigit(c)) return true;
-  std::string capital(1, c), small(1, c);
-  ConvertCase(capital, Capitals);
-  ConvertCase(small, SmallLetters);
-  return capital[0] != c || small[0] != c;
-}
+bool IsLetterOrDigit(char c) { return IsDigit(c) || IsLetter(static_cast<uint8_t>(c)); }
 
 std::size_t DigitsFrom(const std::string& text, std::size_t pos) {
   std::size_t end = pos;

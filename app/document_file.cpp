@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
 #include "app/document_check.h"
+#include "screen/screen.h"
 
 namespace {
 
@@ -22,21 +22,6 @@ std::vector<std::string> LinesOf(const std::string& bytes) {
   return lines;
 }
 
-// Up to bytes.size() bytes, as many as the file holds; false on a read
-// error.
-bool ReadInto(int descriptor, std::string& bytes) {
-  std::size_t count = 0;
-  while (count < bytes.size()) {
-    const ssize_t got = read(descriptor, &bytes[count], bytes.size() - count);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) break;
-    count += static_cast<std::size_t>(got);
-  }
-  bytes.resize(count);
-  return true;
-}
-
 }  // namespace
 
 // The bytes themselves, for what the reader leaves out: the text after a
@@ -46,7 +31,9 @@ bool ReadDocumentFile(const std::string& path, DocumentFile& file) {
   const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return false;
   file.bytes.assign(MaxDocumentBytes + 1, '\0');
-  const bool readWhole = ReadInto(descriptor, file.bytes);
+  std::size_t count = 0;
+  const bool readWhole = ReadAll(descriptor, file.bytes.data(), file.bytes.size(), count);
+  file.bytes.resize(count);
   close(descriptor);
   if (!readWhole || file.bytes.size() > MaxDocumentBytes) return false;
   file.end = std::min(file.bytes.find('\x1A'), file.bytes.size());

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "document/document.h"
+#include "screen/screen.h"
 
 namespace {
 
@@ -23,13 +24,7 @@ bool ReadUpTo(int descriptor, std::size_t limit, TextFile& file) {
   const std::size_t most = limit + 1;
   file.storage.reset(new char[most]);
   std::size_t count = 0;
-  while (count < most) {
-    const ssize_t got = read(descriptor, file.storage.get() + count, most - count);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) break;
-    count += static_cast<std::size_t>(got);
-  }
+  if (!ReadAll(descriptor, file.storage.get(), most, count)) return false;
   file.bytes = std::string_view(file.storage.get(), count);
   return true;
 }

@@ -49,24 +49,14 @@ int OpenMemoDirectory() {
   return directory;
 }
 
-bool ReadExactly(int file, uint8_t* bytes, std::size_t count) {
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t got = read(file, bytes + done, count - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    done += static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
 bool ReadMemo(int directory, uint8_t bytes[CommAreaBytes]) {
   // Non-blocking, so that a FIFO planted in the memo's place cannot hold us.
   const int file = openat(directory, MemoName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (file < 0) return false;
   struct stat status {};
+  std::size_t count = 0;
   const bool complete = fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == CommAreaBytes &&
-                    ReadExactly(file, bytes, CommAreaBytes);
+                        ReadAll(file, bytes, CommAreaBytes, count) && count == CommAreaBytes;
   close(file);
   return complete;
 }

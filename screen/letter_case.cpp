@@ -32,13 +32,13 @@ int CapitalDistance(unsigned char byte) {
   return 0;
 }
 
-bool IsLetter(unsigned char byte) { return SmallDistance(byte) != 0 || CapitalDistance(byte) != 0; }
-
 char CapitalForm(unsigned char byte) { return static_cast<char>(byte - CapitalDistance(byte)); }
 
 char SmallForm(unsigned char byte) { return static_cast<char>(byte + SmallDistance(byte)); }
 
 }  // namespace
+
+bool IsLetter(uint8_t byte) { return SmallDistance(byte) != 0 || CapitalDistance(byte) != 0; }
 
 // Mode 2 gives each word a capital: a letter is a capital when the byte
 // before it is no letter (or there is none), otherwise small.

@@ -140,6 +140,8 @@ constexpr int16_t SmallLetters = 0;
 constexpr int16_t Capitals = 1;
 constexpr int16_t WordCapitals = 2;
 void ConvertCase(std::string& text, int16_t mode);
+// A byte that letter case changes: a Latin or Russian letter.
+bool IsLetter(uint8_t byte);
 // Latin capital Y becomes Cyrillic capital U (93h), as headings show it.
 void LatinYToCyrillicU(std::string& text);
 
@@ -150,6 +152,9 @@ std::string TrimBlanks(const std::string& text);
 
 // ---- Files ------------------------------------------------------------------
 
+// Reads until room bytes are in or the file ends, carrying on after short
+// reads and interruptions; count tells how many came. False on an error.
+bool ReadAll(int descriptor, void* bytes, std::size_t room, std::size_t& count);
 // Writes all bytes to a file descriptor, carrying on after short writes and
 // interruptions; false on an error.
 bool WriteAll(int descriptor, const void* bytes, std::size_t count);
