@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 
 #include "screen/terminal/terminal.h"
@@ -31,7 +30,6 @@ using namespace tty;
 
 namespace {
 
-bool linuxConsole = false;
 // When the start asked the terminal for its modes.
 int64_t queriesSentMs = 0;
 // Answers still on their way when the program leaves would reach the shell
@@ -159,8 +157,10 @@ void StartTerminal() {
     std::fputs("quorval: standard input and output must be a terminal\n", stderr);
     std::exit(1);
   }
-  const char* term = std::getenv("TERM");
-  linuxConsole = term != nullptr && std::strcmp(term, "linux") == 0;
+  const TerminalNames names{std::getenv("TERM"), std::getenv("VTE_VERSION"),
+                            std::getenv("KITTY_WINDOW_ID"), std::getenv("KONSOLE_VERSION"),
+                            std::getenv("ALACRITTY_WINDOW_ID")};
+  const TerminalKind kind = KindOfTerminal(names);
 
   if (pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) < 0) {
     std::perror("quorval: pipe");
@@ -176,14 +176,11 @@ void StartTerminal() {
 
   int rows = 0, columns = 0;
   TerminalSize(rows, columns);
-  ResetPresenter(rows, columns, linuxConsole);
+  ResetPresenter(rows, columns, kind.linuxConsole);
   ResetKeyDecoder();
   TakeScreen();
   queriesSentMs = SteadyMilliseconds();
-  const TerminalNames names{std::getenv("TERM"), std::getenv("VTE_VERSION"),
-                            std::getenv("KITTY_WINDOW_ID"), std::getenv("KONSOLE_VERSION"),
-                            std::getenv("ALACRITTY_WINDOW_ID")};
-  WriteTerminal(StartTerminalModes(KindOfTerminal(names)));
+  WriteTerminal(StartTerminalModes(kind));
   PresenterMayShapeCursor(CursorShapeCanBeGivenBack());
   KeepFaultRestore();
 }
