@@ -32,16 +32,7 @@ bool ReadUpTo(int descriptor, std::size_t limit, TextFile& file) {
 // At most limit + 1 bytes of the ordinary file at path; false when it cannot
 // be opened or read, or is no ordinary file.
 bool ReadFileStart(const std::string& path, std::size_t limit, TextFile& file) {
-  file.bytes = {};
-  // Without O_NONBLOCK a FIFO of that name would hold the open forever;
-  // only an ordinary file is read.
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (descriptor < 0) return false;
-  struct stat status {};
-  const bool loaded = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && ReadUpTo(descriptor, limit, file);
-  close(descriptor);
-  if (!loaded) file.bytes = {};
-  return loaded;
+  return ReadOrdinaryFile(path, limit, file) == FileRead::Read;
 }
 
 // Where `wanted` is first found in bytes from..end, or end.
@@ -53,6 +44,27 @@ std::size_t Find(std::string_view bytes, char wanted, std::size_t from, std::siz
 }
 
 }  // namespace
+
+FileRead ReadOrdinaryFile(const std::string& path, std::size_t limit, TextFile& file) {
+  file.bytes = {};
+  // Without O_NONBLOCK a FIFO of that name would hold the open forever;
+  // only an ordinary file is read.
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) return FileRead::CannotOpen;
+  struct stat status {};
+  FileRead result = FileRead::Read;
+  if (fstat(descriptor, &status) != 0)
+    result = FileRead::CannotRead;
+  else if (!S_ISREG(status.st_mode))
+    result = FileRead::NotOrdinary;
+  else if (!ReadUpTo(descriptor, limit, file))
+    result = FileRead::CannotRead;
+  const int error = errno;
+  close(descriptor);
+  errno = error;
+  if (result != FileRead::Read) file.bytes = {};
+  return result;
+}
 
 void StartReading(TextFile& file, bool cut) {
   const std::size_t end = Find(file.bytes, ControlZ, 0, file.bytes.size());

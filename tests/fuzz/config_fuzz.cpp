@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FakeReset();
   ColourSet = DefaultColours;
   try {
-    ReadColourFile(FuzzDirectory() + ConfigName);
+    ReadConfigFile(FuzzDirectory() + ConfigName);
   } catch (const FakeProgramFailed& failure) {
     if (failure.report.empty()) std::abort();
   }

@@ -25,7 +25,7 @@ class ConfigTest : public ::testing::Test {
   // Reads a configuration file of these lines, each ended by CR LF.
   void ReadColours(const std::string& lines) {
     directory.Write("quorval.cfg", lines);
-    ReadColourFile(directory.Prefix() + "quorval.cfg");
+    ReadConfigFile(directory.Prefix() + "quorval.cfg");
   }
 
   ScratchDirectory directory;
@@ -134,10 +134,10 @@ TEST_F(ConfigTest, BadNumberInAColourLineStopsTheProgram) {
 }
 
 TEST_F(ConfigTest, MissingConfigurationKeepsTheDefaults) {
-  ReadColourFile(directory.Prefix() + "quorval.cfg");
+  ReadConfigFile(directory.Prefix() + "quorval.cfg");
   EXPECT_EQ(Shown(ColourSet), Shown(DefaultColours));
   std::filesystem::create_directory(directory.Prefix() + "quorval.cfg");
-  ReadColourFile(directory.Prefix() + "quorval.cfg");
+  ReadConfigFile(directory.Prefix() + "quorval.cfg");
   EXPECT_EQ(Shown(ColourSet), Shown(DefaultColours));
 }
 
@@ -161,7 +161,7 @@ TEST_F(ConfigTest, UnreadableConfigurationStopsTheProgram) {
   chmod(directory.Prefix().c_str(), 0755);
   EXPECT_TRUE(AsOrdinaryUser([&] {
     try {
-      ReadColourFile(path);
+      ReadConfigFile(path);
     } catch (const FakeProgramFailed& failure) {
       return failure.report == "cannot read " + path + ": Permission denied";
     }
