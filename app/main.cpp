@@ -23,28 +23,25 @@ constexpr char Usage[] =
     "       quorval --import SOURCE [TARGET]\n"
     "       quorval --help | --version\n";
 
+// Fits an 80 x 25 terminal with the prompt after it.
 void PrintHelp() {
   std::fputs(Usage, stdout);
   std::fputs(
-      "\nShows the policy document k73qv.txt that lies beside the program, or FILE (a\n"
-      "name that begins with \"-\" after --), full-screen on an 80 x 25 terminal. FILE\n"
-      "may be in UTF-8 or have line feeds alone: it is converted as it is read. The\n"
-      "export quorval.txt and quorval.cfg stay beside the program. F1 shows the keys;\n"
-      "Esc or F10 in the contents leaves.\n"
+      "\nShows the policy document k73qv.txt beside the program, or FILE (relative to\n"
+      "the current directory; in UTF-8 or with line feeds alone it is converted as it\n"
+      "is read), on an 80 x 25 terminal. The export quorval.txt and quorval.cfg stay\n"
+      "beside the program. F1 shows the keys; Esc or F10 in the contents leaves.\n"
       "\n"
-      "--check [FILE]  report what the viewer makes of FILE as its k73qv.txt (without\n"
-      "                FILE, of the document beside the program, and of quorval.cfg):\n"
-      "                why it would refuse it, or its contents and which entries open,\n"
-      "                and the places that show otherwise than meant, each with what\n"
-      "                to write instead. Needs no terminal. Status 0: it loads and\n"
-      "                something can be read; 1: it is refused, or nothing opens.\n"
+      "--check [FILE]  what the viewer makes of FILE as its k73qv.txt (without FILE,\n"
+      "                of the document beside the program, and of quorval.cfg): why\n"
+      "                it refuses it, or the contents and which entries open, and\n"
+      "                what shows otherwise than meant, with what to write instead.\n"
+      "                Status 0: it loads and something can be read; 1: it does not.\n"
       "--import SOURCE [TARGET]\n"
-      "                convert SOURCE (UTF-8 or CP866; line ends CR LF, LF or CR)\n"
-      "                into a new file TARGET (k73qv.txt in the current directory\n"
-      "                without it) in CP866 with CR LF, then check it. A character\n"
-      "                CP866 lacks is written as the nearest it has, and its line\n"
-      "                told. Status: the check's; 2 when nothing was written.\n"
-      "\n"
+      "                SOURCE (UTF-8 or CP866; line ends CR LF, LF or CR) written as\n"
+      "                a new file TARGET (k73qv.txt here without it) in CP866 with\n"
+      "                CR LF, characters CP866 lacks as the nearest it has; then\n"
+      "                the check of TARGET, and its status (2: nothing written).\n"
       "A report that cannot be written ends with status 2.\n",
       stdout);
 }
@@ -98,47 +95,61 @@ int RunImport(const std::string& source, const std::string& target) {
 // lost, and the first file opened would take its place.
 bool OutputOpen() { return fcntl(STDOUT_FILENO, F_GETFD) != -1; }
 
-int Report(int (*run)(const std::vector<std::string>&), const std::vector<std::string>& arguments, int failed) {
-  if (!OutputOpen()) {
-    std::fputs("quorval: cannot write the report: standard output is closed\n", stderr);
-    return 2;
-  }
-  try {
-    return Reported(run(arguments));
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "quorval: %s\n", failure.what());
-    return failed;
-  }
+enum class Command { View, Help, Version, Check, Import, Wrong };
+
+// What the command line asks for; for View, the file named (empty for the
+// program's own document), one whose name begins with "-" after "--".
+Command Parse(const std::vector<std::string>& arguments, std::string& namedFile) {
+  const std::size_t count = arguments.size();
+  const std::string first = count > 0 ? arguments[0] : "";
+  if (count == 0) return Command::View;
+  if (count == 1 && first == "--help") return Command::Help;
+  if (count == 1 && first == "--version") return Command::Version;
+  if (count <= 2 && first == "--check") return Command::Check;
+  if (count >= 2 && count <= 3 && first == "--import" && !arguments[1].empty()) return Command::Import;
+  if (count == 2 && first == "--") namedFile = arguments[1];
+  if (count == 1 && first[0] != '-') namedFile = first;
+  return namedFile.empty() ? Command::Wrong : Command::View;
 }
 
-bool Is(const char* argument, const char* option) { return std::strcmp(argument, option) == 0; }
+int RunReport(Command command, const std::vector<std::string>& arguments) {
+  switch (command) {
+    case Command::Help:
+      PrintHelp();
+      return 0;
+    case Command::Version:
+      std::printf("quorval %s\n", QUORVAL_VERSION);
+      return 0;
+    case Command::Check:
+      return RunCheck(arguments.size() == 2 ? arguments[1].c_str() : nullptr);
+    default:
+      return RunImport(arguments[1], arguments.size() == 3 ? arguments[2] : DocumentName);
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const std::size_t count = arguments.size();
-  if (count == 1 && Is(argv[1], "--help"))
-    return Report([](const std::vector<std::string>&) { PrintHelp(); return 0; }, arguments, 2);
-  if (count == 1 && Is(argv[1], "--version"))
-    return Report([](const std::vector<std::string>&) { std::printf("quorval %s\n", QUORVAL_VERSION); return 0; },
-                  arguments, 2);
-  if (count >= 1 && count <= 2 && Is(argv[1], "--check"))
-    return Report([](const std::vector<std::string>& a) { return RunCheck(a.size() == 2 ? a[1].c_str() : nullptr); },
-                  arguments, 1);
-  if (count >= 2 && count <= 3 && Is(argv[1], "--import") && !arguments[1].empty())
-    return Report([](const std::vector<std::string>& a) { return RunImport(a[1], a.size() == 3 ? a[2] : DocumentName); },
-                  arguments, 2);
-  // A document named on the command line; one whose name begins with "-"
-  // after "--".
   std::string namedFile;
-  if (count == 2 && Is(argv[1], "--"))
-    namedFile = arguments[1];
-  else if (count == 1 && argv[1][0] != '-')
-    namedFile = arguments[0];
-  if (count > 0 && namedFile.empty()) {
+  const Command command = Parse(arguments, namedFile);
+  if (command == Command::Wrong) {
     std::fputs(Usage, stderr);
     return 2;
+  }
+  if (command != Command::View) {
+    if (!OutputOpen()) {
+      std::fputs("quorval: cannot write the report: standard output is closed\n", stderr);
+      return 2;
+    }
+    try {
+      return Reported(RunReport(command, arguments));
+    } catch (const std::exception& failure) {
+      // Out of memory, say: the check cannot vouch for the file (1), and
+      // the import is a failure (2).
+      std::fprintf(stderr, "quorval: %s\n", failure.what());
+      return command == Command::Check ? 1 : 2;
+    }
   }
 
   try {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -18,13 +19,25 @@ constexpr char ControlZ = '\x1A';
 
 // Reads to the end, but never more than limit + 1 bytes: one more than the
 // limit shows that the file is longer (it may also have grown since it was
-// opened). The buffer is not cleared first: the pages that no byte is read
-// into are never touched.
-bool ReadUpTo(int descriptor, std::size_t limit, TextFile& file) {
+// opened). The buffer is sized for the file as it stood (a limit far above
+// any document costs nothing then) and grows only if the file did. It is
+// not cleared first: the pages that no byte is read into are never touched.
+bool ReadUpTo(int descriptor, std::size_t limit, std::size_t size, TextFile& file) {
   const std::size_t most = limit + 1;
-  file.storage.reset(new char[most]);
+  std::size_t room = size < limit ? size + 1 : most;
+  file.storage.reset(new char[room]);
   std::size_t count = 0;
-  if (!ReadAll(descriptor, file.storage.get(), most, count)) return false;
+  for (;;) {
+    std::size_t got = 0;
+    if (!ReadAll(descriptor, file.storage.get() + count, room - count, got)) return false;
+    count += got;
+    if (count < room || room == most) break;
+    const std::size_t larger = room < most / 2 ? 2 * room : most;
+    std::unique_ptr<char[]> grown(new char[larger]);
+    std::copy_n(file.storage.get(), count, grown.get());
+    file.storage = std::move(grown);
+    room = larger;
+  }
   file.bytes = std::string_view(file.storage.get(), count);
   return true;
 }
@@ -57,7 +70,7 @@ FileRead ReadOrdinaryFile(const std::string& path, std::size_t limit, TextFile& 
     result = FileRead::CannotRead;
   else if (!S_ISREG(status.st_mode))
     result = FileRead::NotOrdinary;
-  else if (!ReadUpTo(descriptor, limit, file))
+  else if (!ReadUpTo(descriptor, limit, static_cast<std::size_t>(status.st_size), file))
     result = FileRead::CannotRead;
   const int error = errno;
   close(descriptor);

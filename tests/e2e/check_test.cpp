@@ -2,6 +2,7 @@
 // standard output, its status, and that it changes nothing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,9 +46,11 @@ enum class Output { Pipe, Full, Closed };
 
 // Runs the program from directory with standard input from /dev/null and
 // the locale given, and waits for its end.
+// fileSize: how large a file the program may write (RLIMIT_FSIZE, with
+// SIGXFSZ ignored, so that a write beyond it fails as on a full disk).
 Finished RunWithoutTerminal(const std::vector<std::string>& argv, const std::string& directory,
                             const std::string& locale, const std::string& runtimeDirectory,
-                            Output to = Output::Pipe) {
+                            Output to = Output::Pipe, rlim_t fileSize = RLIM_INFINITY) {
   int output[2], errors[2];
   if (pipe(output) != 0 || pipe(errors) != 0) return {};
   const pid_t pid = fork();
@@ -58,6 +61,11 @@ Finished RunWithoutTerminal(const std::vector<std::string>& argv, const std::str
     dup2(to == Output::Full ? open("/dev/full", O_WRONLY) : output[1], STDOUT_FILENO);
     if (to == Output::Closed) close(STDOUT_FILENO);
     dup2(errors[1], STDERR_FILENO);
+    if (fileSize != RLIM_INFINITY) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{fileSize, fileSize};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     close(output[0]);
     close(errors[0]);
     setenv("LC_ALL", locale.c_str(), 1);
@@ -110,11 +118,11 @@ class CheckEndToEnd : public ::testing::Test {
     return Run(argv, locale, directory);
   }
   Finished Run(const std::vector<std::string>& arguments, const std::string& locale = "C.UTF-8",
-               const std::string& directory = "", Output to = Output::Pipe) {
+               const std::string& directory = "", Output to = Output::Pipe, rlim_t fileSize = RLIM_INFINITY) {
     std::vector<std::string> argv = {sandbox.Program()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return RunWithoutTerminal(argv, directory.empty() ? sandbox.Directory() : directory, locale,
-                              sandbox.Path("run"), to);
+                              sandbox.Path("run"), to, fileSize);
   }
   ProgramSandbox sandbox;
 };
@@ -391,6 +399,15 @@ TEST_F(CheckEndToEnd, ImportNeverWritesOverAFileOrThroughALink) {
   EXPECT_EQ(sandbox.Read("taken.txt"), "the user's own\r\n");
   EXPECT_FALSE(sandbox.Exists("elsewhere.txt"));
   EXPECT_FALSE(sandbox.Exists("new.txt"));
+
+  // A file that cannot be written whole is removed again: no half of a
+  // document is left to be taken for one.
+  const Finished finished = Run({"--import", "source.txt", "new.txt"}, "C.UTF-8", "", Output::Pipe, 100);
+  EXPECT_EQ(finished.status, 2);
+  EXPECT_EQ(finished.errors.rfind("quorval: cannot write new.txt: File too large; it is removed again", 0), 0u)
+      << finished.errors;
+  EXPECT_FALSE(sandbox.Exists("new.txt"));
+  EXPECT_EQ(finished.output, "");
 }
 
 TEST_F(CheckEndToEnd, ImportWritesK73qvTxtInTheCurrentDirectoryAndEndsWithTheChecksStatus) {
