@@ -101,17 +101,23 @@ std::string DroppedAdvice(const std::string& heading) {
   return "; number in three characters and a blank, as \"3.0 Title\" or \"3.1 Title\"";
 }
 
-// A number with a point ("2.1", "2.10", "2.") followed by a tab, and text
-// after it: where a blank was meant. The line as it should be written, or
-// empty for any other line.
-std::string TabAfterNumber(const std::string& line) {
-  const std::string text = TrimBlanks(line);
+// The line as it should be written where a number N.M runs into the letters
+// of its text ("1.1Назначение"), or is followed by a tab in place of the
+// blank ("2.1<TAB>ACL", "3<TAB>Title"); empty for any other line. A tab
+// before a digit is taken for a table's.
+std::string WithBlankAfterNumber(const std::string& text, bool& tab) {
   const std::string number = NumberPart(text);
-  if (number.empty() || !IsDigit(number[0]) || number.find('.') == std::string::npos || number.size() >= text.size() ||
-      text[number.size()] != '\t')
-    return "";
-  const std::size_t title = text.find_first_not_of(" \t", number.size());
-  if (title == std::string::npos) return "";
+  tab = false;
+  if (number.empty() || !IsDigit(number[0]) || number.size() >= text.size()) return "";
+  std::size_t title = number.size();
+  if (text[title] == '\t') {
+    tab = true;
+    title = text.find_first_not_of(" \t", title);
+  } else {
+    long major = 0, minor = 0;
+    if (!SplitNumber(number, major, minor)) return "";
+  }
+  if (title == std::string::npos || !IsLetter(static_cast<uint8_t>(text[title]))) return "";
   return number + " " + text.substr(title);
 }
 
@@ -184,35 +190,33 @@ void LineWarnings(int storedLine, const DocumentFile& file, std::vector<Warning>
   const int lineNo = FileLineOf(storedLine);
   const std::string& line = FileLine(file, lineNo);
   std::string heading;
-  const HeadingKind kind = TestHeading(line, heading);
-  if (kind == HeadingKind::Excluded) {
+  if (TestHeading(line, heading) == HeadingKind::Excluded) {
     const std::string token = Quoted(*ExclusionTokenIn(heading));
     Add(list, lineNo,
         "no entry only because the line holds " + token + ": " + Quoted(TrimBlanks(line)) +
             "; if it is a heading, reword it without " + token);
   }
-  const std::string trimmed = TrimBlanks(line);
-  if (RunsIntoText(trimmed) && TabAfterNumber(line).empty())
-    Add(list, lineNo,
-        "the number runs into the text, so the line makes no entry: " + Quoted(trimmed) + "; write " +
-            Quoted(trimmed.substr(0, 3) + " " + trimmed.substr(3)));
   if (line.size() > RecordLength)
     Add(list, lineNo,
         "the line is " + std::to_string(line.size()) + " characters long; the screen shows 80; break it in two");
 }
 
-// A number followed by a tab, in any stored line: no blank, so no entry; or
-// in an entry, a tab that its section title and the export keep.
-void TabWarning(int storedLine, bool isEntry, const DocumentFile& file, std::vector<Warning>& list) {
+// A heading written with no blank after its number, in any stored line: a
+// tab in its place, or the number run into the text. Such a line makes no
+// entry; an entry keeps the tab in its section title and in the export.
+// (The entry of a number run into its text is told by the dropped fourth
+// character.)
+void BlankWarning(int storedLine, bool isEntry, const DocumentFile& file, std::vector<Warning>& list) {
   const int lineNo = FileLineOf(storedLine);
-  const std::string& line = FileLine(file, lineNo);
-  const std::string written = TabAfterNumber(line);
-  if (written.empty()) return;
-  Add(list, lineNo,
-      std::string("the number is followed by a tab") +
-          (isEntry ? ", which the section title and the export keep (it shows as \x09)"
-                   : ", which is no blank, so the line makes no entry") +
-          ": " + Quoted(TrimBlanks(line)) + "; write " + Quoted(written));
+  const std::string text = TrimBlanks(FileLine(file, lineNo));
+  bool tab = false;
+  const std::string written = WithBlankAfterNumber(text, tab);
+  if (written.empty() || (isEntry && !tab)) return;
+  const std::string what =
+      !tab ? "the number runs into the text, so the line makes no entry"
+           : isEntry ? "the number is followed by a tab, which the section title and the export keep (it shows as \x09)"
+                     : "the number is followed by a tab, which is no blank, so the line makes no entry";
+  Add(list, lineNo, what + ": " + Quoted(text) + "; write " + Quoted(written));
 }
 
 }  // namespace
@@ -271,7 +275,7 @@ std::vector<Warning> DocumentWarnings(const DocumentFile& file) {
   }
   for (std::size_t storedLine = 1; storedLine < DocLines.size(); ++storedLine) {
     const int line = static_cast<int>(storedLine);
-    TabWarning(line, isEntry[storedLine], file, list);
+    BlankWarning(line, isEntry[storedLine], file, list);
     if (!isEntry[storedLine]) LineWarnings(line, file, list);
   }
   return list;

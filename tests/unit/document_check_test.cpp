@@ -235,6 +235,17 @@ TEST_F(DocumentCheckTest, EachFindingSaysWhatToWriteInstead) {
        0,
        {"line 38: warning: the number is followed by a tab, which the section title and the export keep (it shows "
         "as \t): \"2.1\t\tACL lists\"; write \"2.1 ACL lists\""}},
+      {"a tab after a whole number, and tabs in a table of numbers",
+       Document({"1.1 Heading", "text", "3\tRules", "100\t200\t300"}),
+       0,
+       {"line 38: warning: the number is followed by a tab, which is no blank, so the line makes no entry: "
+        "\"3\tRules\"; write \"3 Rules\""}},
+      {"a number of four characters run into its title",
+       Document({"1.1 Heading", "text", "2.10Ten", "2.5kg"}),
+       0,
+       {"line 38: warning: the number runs into the text, so the line makes no entry: \"2.10Ten\"; write "
+        "\"2.10 Ten\"",
+        "line 39: warning: the number runs into the text, so the line makes no entry: \"2.5kg\"; write \"2.5 kg\""}},
       {"a number run into its title",
        Document({"1.1 Heading", "text", "1.2" + purpose}),
        0,
