@@ -126,7 +126,7 @@ void PutMarkedText(std::string_view text, int16_t attrWord, int16_t markWord) {
   std::size_t i = 0;
   while (i < text.size() && cell < ScreenCells) {
     // The characters up to the next switch, as plain text.
-    const std::size_t run = std::min(text.find('\xFF', i), text.size()) - i;
+    const std::size_t run = std::min(text.find(ColourSwitch, i), text.size()) - i;
     PutRun(cell, text.substr(i, run), attr);
     i += run;
     if (i == text.size() || i + 1 == text.size()) return;

@@ -129,6 +129,9 @@ constexpr int16_t ShadowedBox = 10;
 constexpr int16_t FrameOnly = 20;
 void DrawBox(int16_t r1, int16_t c1, int16_t r2, int16_t c2, int16_t attrWord, int16_t style);
 void PutText(std::string_view text, int16_t attrWord);
+// In PutMarkedText's text this byte switches between the plain and the
+// marking colour and takes no cell; the byte after it is always shown.
+constexpr char ColourSwitch = '\xFF';
 void PutMarkedText(std::string_view text, int16_t attrWord, int16_t markWord);
 // PutText from row, column.
 void PutTextAt(int16_t row, int16_t column, std::string_view text, int16_t attrWord);
