@@ -57,7 +57,9 @@ TEST(TerminalModesEndToEnd, WithoutAnswersOnlyWhatItSetGoesBackAndTheShapeOnlyWh
   };
   const Case cases[] = {
       {"xterm", {}, {"\x1B[?2004l", "\x1B[?1007l", "\x1B[?1036l"}, {" q"}},
-      {"VTE", {{"VTE_VERSION", "7000"}}, {"\x1B[?2004l", "\x1B[?1036l", "\x1B[0 q"}, {}},
+      // No name stands for a shape the user set since the terminal began.
+      {"VTE", {{"VTE_VERSION", "7000"}}, {"\x1B[?2004l", "\x1B[?1036l"}, {" q"}},
+      {"st", {{"TERM", "st-256color"}}, {"\x1B[?2004l"}, {" q"}},
       {"screen", {{"TERM", "screen"}}, {"\x1B[?2004l"}, {"\x1B[?1007", "\x1B[?1036", " q"}},
   };
   for (const Case& c : cases) {
@@ -69,6 +71,9 @@ TEST(TerminalModesEndToEnd, WithoutAnswersOnlyWhatItSetGoesBackAndTheShapeOnlyWh
       EXPECT_NE(wayOut.find(sequence), std::string::npos) << testing::PrintToString(sequence);
     for (const std::string& sequence : c.notSent)
       EXPECT_EQ(wayOut.find(sequence), std::string::npos) << testing::PrintToString(sequence);
+    // Nor while it ran: the demo's cursor is shown, in the shape it asks for.
+    for (const std::string shape : {"\x1B[1 q", "\x1B[3 q"})
+      EXPECT_EQ(whileRunning.find(shape), std::string::npos) << testing::PrintToString(shape);
   }
 }
 
