@@ -77,6 +77,23 @@ TEST(TerminalModesEndToEnd, WithoutAnswersOnlyWhatItSetGoesBackAndTheShapeOnlyWh
   }
 }
 
+// On a terminal that answers the device attributes but no mode query, a mode
+// report that comes after that answer was typed or pasted: it does not stop
+// the program from giving back the bracketed paste that it set.
+TEST(TerminalModesEndToEnd, AModeReportAfterTheAttributesAnswerIsNotBelieved) {
+  PtyTerminal terminal(DemoOptions({}, false));
+  ASSERT_TRUE(terminal.WaitUntilIdle()) << terminal.ScreenText();
+  ASSERT_NE(terminal.Output().find("\x1B[?2004h"), std::string::npos);
+  terminal.Send("\x1B[?64;1;2c");
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send("\x1B[?2004;1$y");
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send(Keys::Esc);
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+  EXPECT_NE(WayOut(terminal).find("\x1B[?2004l"), std::string::npos)
+      << testing::PrintToString(WayOut(terminal));
+}
+
 // A program that fails at once leaves before the answers have come: it waits
 // for them rather than leave them to the shell as typed text.
 TEST(TerminalModesEndToEnd, AnswersToAProgramThatEndsAtOnceDoNotReachTheShell) {
