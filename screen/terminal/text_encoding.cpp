@@ -1,7 +1,8 @@
 // The encodings the terminal may speak: UTF-8, CP866, KOI8-R and the other
 // single-byte sets that hold the Russian letters (through iconv) and, for
-// anything else, ASCII (read as Latin-1 where an 8-bit terminal types). Output: one byte string per CP866 byte, built once.
-// Input: typed text decoded into Unicode characters.
+// anything else, ASCII (typed text read as Latin-1 where an 8-bit terminal
+// of a set no name told types it). Output: one byte string per CP866 byte,
+// built once. Input: typed text decoded into Unicode characters.
 //
 // No byte of the screen memory may reach the terminal as a control: 00h-1Fh
 // and 7Fh are glyphs on the PC, and a document full of ESC must not move the
