@@ -56,6 +56,14 @@ struct ConsoleBatch {
 // Sorts the records read in one batch, read at readMs as the batch-th read.
 ConsoleBatch SortBatch(const INPUT_RECORD* records, size_t count, int64_t readMs, uint64_t batch);
 
+// The keys and pastes read and not yet taken, each in the order they came.
+struct ConsoleInput {
+  std::deque<ConsoleKey> keys;
+  std::deque<std::string> pastes;
+  uint64_t batches = 0;
+};
+extern ConsoleInput Input;
+
 // ---- Presenter --------------------------------------------------------------
 
 // A changed span of a row: columns first to last (1-based), inclusive.

@@ -7,16 +7,9 @@
 #include "screen/device.h"
 #include "screen/windows/console.h"
 
+ConsoleInput Input;
+
 namespace {
-
-// The keys and pastes read and not yet taken, in the order they came.
-struct ConsoleInput {
-  std::deque<ConsoleKey> keys;
-  std::deque<std::string> pastes;
-  uint64_t batches = 0;
-};
-
-ConsoleInput input;
 
 constexpr DWORD RecordsPerRead = 512;
 
@@ -35,9 +28,9 @@ void ReadPendingInput() {
     records.resize(had + read);
   }
   if (records.empty()) return;
-  ConsoleBatch batch = SortBatch(records.data(), records.size(), SteadyMilliseconds(), ++input.batches);
-  for (const ConsoleKey& key : batch.keys) input.keys.push_back(key);
-  if (batch.isPaste && !batch.paste.empty()) input.pastes.push_back(batch.paste);
+  ConsoleBatch batch = SortBatch(records.data(), records.size(), SteadyMilliseconds(), ++Input.batches);
+  for (const ConsoleKey& key : batch.keys) Input.keys.push_back(key);
+  if (batch.isPaste && !batch.paste.empty()) Input.pastes.push_back(batch.paste);
   if (batch.resized) {
     // The window may have moved or changed size: all of it again.
     ReadWindow();
@@ -67,17 +60,17 @@ void Present() {
 bool DeviceTakeKey(PcKey& key, uint8_t& shiftState) {
   // What is pending is read before a key acts.
   AwaitConsole(0);
-  if (input.keys.empty()) return false;
-  key = input.keys.front().key;
-  shiftState = input.keys.front().shiftState;
-  input.keys.pop_front();
+  if (Input.keys.empty()) return false;
+  key = Input.keys.front().key;
+  shiftState = Input.keys.front().shiftState;
+  Input.keys.pop_front();
   return true;
 }
 
 bool DeviceTakePaste(std::string& text) {
-  if (input.pastes.empty()) return false;
-  text = std::move(input.pastes.front());
-  input.pastes.pop_front();
+  if (Input.pastes.empty()) return false;
+  text = std::move(Input.pastes.front());
+  Input.pastes.pop_front();
   return true;
 }
 
@@ -85,15 +78,15 @@ void DeviceShow() { Present(); }
 
 void DeviceWaitKey() {
   Present();
-  while (input.keys.empty() && input.pastes.empty()) AwaitConsole(INFINITE);
+  while (Input.keys.empty() && Input.pastes.empty()) AwaitConsole(INFINITE);
 }
 
 bool DevicePause(int milliseconds) {
   Present();
   const int64_t deadline = SteadyMilliseconds() + milliseconds;
   for (;;) {
-    if (!input.keys.empty()) {
-      input.keys.pop_front();
+    if (!Input.keys.empty()) {
+      Input.keys.pop_front();
       return true;
     }
     const int64_t left = deadline - SteadyMilliseconds();

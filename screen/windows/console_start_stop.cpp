@@ -151,6 +151,7 @@ void ReadWindow() {
 
 void StartDevice() {
   Hold = {};
+  Input = {};
   Hold.input = GetStdHandle(STD_INPUT_HANDLE);
   Hold.output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD outputMode = 0;
