@@ -19,17 +19,20 @@ build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The Windows tests first: the optimised build's end-to-end tests also run
+# the Windows console demo under wine.
 test:
 	sh tools/ensure-packages test
-	cmake -S . -B $(BUILD)-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+	cmake -S . -B $(WINDOWS)-test $(MINGW) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+	cmake --build $(WINDOWS)-test -j $(JOBS)
+	ctest --test-dir $(WINDOWS)-test --output-on-failure -j $(JOBS)
+	cmake -S . -B $(BUILD)-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+	  -DQUORVAL_WINDOWS_BUILD=$(CURDIR)/$(WINDOWS)-test
 	cmake --build $(BUILD)-test -j $(JOBS)
 	ctest --test-dir $(BUILD)-test --output-on-failure -j $(JOBS)
 	cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DQUORVAL_SANITIZE=ON
 	cmake --build $(SANITIZED) -j $(JOBS)
 	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
-	cmake -S . -B $(WINDOWS)-test $(MINGW) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
-	cmake --build $(WINDOWS)-test -j $(JOBS)
-	ctest --test-dir $(WINDOWS)-test --output-on-failure -j $(JOBS)
 
 # The Windows program, cross-built with mingw-w64.
 windows:
