@@ -191,6 +191,8 @@ void GiveBackConsole(bool exitScreen) {
 }
 
 void LoseConsole(int status) {
+  // A console refused while it closes: the control event says why.
+  if (ControlEvent != nullptr && WaitForSingleObject(ControlEvent, 0) == WAIT_OBJECT_0) status = ControlStatus;
   GiveBackConsole(false);
   Hold.lostStatus = status;
   throw ConsoleGone{status};
