@@ -96,6 +96,21 @@ TEST_F(WineConsoleDemo, KeysFromTheTerminalArriveAsCommands) {
   ExpectColours(24, 1, LightCyan, Blue);
 }
 
+TEST_F(WineConsoleDemo, CharactersThatArriveTogetherAreAPasteAndCtrlCIsNoWayOut) {
+  Press(Keys::F1);
+  // As a terminal's paste comes, in one write: three w would be three F5.
+  Press("www");
+  EXPECT_EQ(terminal->Row(25), "Esc Quit  Down Up Scroll   Command 59");
+  Press("w");
+  EXPECT_EQ(terminal->Row(25), "Esc Quit  Down Up Scroll   Command 63");
+  // Wine makes the terminal's Ctrl+C a control event, which must not end
+  // the program.
+  Press("\x03");
+  Press(Keys::F10);
+  EXPECT_TRUE(terminal->Running());
+  EXPECT_EQ(terminal->Row(25), "Esc Quit  Down Up Scroll   Command 68");
+}
+
 TEST_F(WineConsoleDemo, EscLeavesTheExitScreenAndStatusZero) {
   Press(Keys::Down);
   terminal->Send(Keys::Esc);
