@@ -56,10 +56,19 @@ struct ConsoleBatch {
 // Sorts the records read in one batch, read at readMs as the batch-th read.
 ConsoleBatch SortBatch(const INPUT_RECORD* records, size_t count, int64_t readMs, uint64_t batch);
 
-// The keys and pastes read and not yet taken, each in the order they came.
+// A paste, with the read it came in.
+struct ConsolePaste {
+  std::string text;
+  int64_t readMs = 0;
+  uint64_t batch = 0;
+};
+
+// The keys and pastes read and not yet taken, each in the order they came;
+// a batch brings keys or a paste, never both, so that the batch numbers
+// tell the order of the two.
 struct ConsoleInput {
   std::deque<ConsoleKey> keys;
-  std::deque<std::string> pastes;
+  std::deque<ConsolePaste> pastes;
   uint64_t batches = 0;
 };
 extern ConsoleInput Input;

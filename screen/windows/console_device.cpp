@@ -28,9 +28,11 @@ void ReadPendingInput() {
     records.resize(had + read);
   }
   if (records.empty()) return;
-  ConsoleBatch batch = SortBatch(records.data(), records.size(), SteadyMilliseconds(), ++Input.batches);
+  const int64_t readMs = SteadyMilliseconds();
+  ConsoleBatch batch = SortBatch(records.data(), records.size(), readMs, ++Input.batches);
   for (const ConsoleKey& key : batch.keys) Input.keys.push_back(key);
-  if (batch.isPaste && !batch.paste.empty()) Input.pastes.push_back(batch.paste);
+  if (batch.isPaste && !batch.paste.empty())
+    Input.pastes.push_back(ConsolePaste{std::move(batch.paste), readMs, Input.batches});
   if (batch.resized) {
     // The window may have moved or changed size: all of it again.
     ReadWindow();
@@ -69,7 +71,7 @@ bool DeviceTakeKey(PcKey& key, uint8_t& shiftState) {
 
 bool DeviceTakePaste(std::string& text) {
   if (Input.pastes.empty()) return false;
-  text = std::move(Input.pastes.front());
+  text = std::move(Input.pastes.front().text);
   Input.pastes.pop_front();
   return true;
 }
