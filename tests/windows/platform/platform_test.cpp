@@ -85,10 +85,10 @@ TEST(ProgramDirectory, DirectoriesEndAtEitherSeparatorAndTheMarkerCountsOnEither
       {"\\\\?\\C:\\long\\quorval.exe", "\\\\?\\C:\\long\\"},
       {"quorval.exe", ""},
       {"C:\\QDE\\quorval.exe", ""},
-      {"C:\\work\\build-QDE\\quorval.exe", ""},
-      {"C:/work/QDE/bin/quorval.exe", ""},
+      {"C:\\src\\build-QDE\\quorval.exe", ""},
+      {"C:/src/QDE/bin/quorval.exe", ""},
       {"C:\\SQDEMO\\quorval.exe", "C:\\SQDEMO\\"},
-      {"C:\\work\\QDE-build\\quorval.exe", "C:\\work\\QDE-build\\"},
+      {"C:\\src\\QDE-build\\quorval.exe", "C:\\work\\QDE-build\\"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.path);
