@@ -88,7 +88,7 @@ TEST(ProgramDirectory, DirectoriesEndAtEitherSeparatorAndTheMarkerCountsOnEither
       {"C:\\src\\build-QDE\\quorval.exe", ""},
       {"C:/src/QDE/bin/quorval.exe", ""},
       {"C:\\SQDEMO\\quorval.exe", "C:\\SQDEMO\\"},
-      {"C:\\src\\QDE-build\\quorval.exe", "C:\\work\\QDE-build\\"},
+      {"C:\\src\\QDE-build\\quorval.exe", "C:\\src\\QDE-build\\"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.path);
