@@ -79,6 +79,12 @@ uint8_t SmallLetter(uint8_t character) {
 
 }  // namespace
 
+char LatinKeyOfRussianLetter(uint8_t character) {
+  if (character < 0x80) return 0;
+  const char* letter = std::strchr(RussianLetters, SmallLetter(character));
+  return letter != nullptr ? RussianKeys[letter - RussianLetters] : 0;
+}
+
 PcKey ModifiedKey(Key key, bool alt, bool control, bool shift) {
   const PcCodes& codes = Codes[key];
   return alt ? codes.alt : control ? codes.control : shift ? codes.shifted : codes.plain;
@@ -94,8 +100,8 @@ bool AltKeyOfCharacter(uint8_t character, PcKey& key) {
   }
   if (character == 0) return false;
   char keyCharacter = static_cast<char>(character);
-  if (const char* letter = std::strchr(RussianLetters, SmallLetter(character)))
-    keyCharacter = RussianKeys[letter - RussianLetters];
+  if (const char latin = LatinKeyOfRussianLetter(character))
+    keyCharacter = latin;
   else if (const char* shifted = std::strchr(ShiftedCharacters, keyCharacter))
     keyCharacter = KeyCharacters[shifted - ShiftedCharacters];
   const char* found = std::strchr(KeyCharacters, keyCharacter);

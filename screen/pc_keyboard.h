@@ -19,6 +19,9 @@ enum Key { F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 // The PC's code of a key with the modifiers held: Alt counts before Ctrl,
 // and Ctrl before Shift.
 PcKey ModifiedKey(pc_keyboard::Key key, bool alt, bool control, bool shift);
+// The Latin key (its small letter or sign) that a Russian letter (CP866, in
+// either case) lies on in the standard Russian layout; 0 for any other.
+char LatinKeyOfRussianLetter(uint8_t character);
 // Alt held with a typed character (CP866): the PC's Alt scan code of its
 // key, a Russian letter's through the Latin key it lies on in the standard
 // layout; false where the PC has none.
