@@ -1,7 +1,4 @@
 // quorval: a viewer for the echomail policy document of a FidoNet region.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,8 +9,8 @@
 #include "app/app.h"
 #include "app/document_check.h"
 #include "config/config.h"
+#include "screen/device.h"
 #include "screen/screen.h"
-#include "screen/terminal/terminal.h"
 
 namespace {
 
@@ -63,7 +60,7 @@ int Reported(int status) {
 void PrintReport(const std::vector<std::string>& report) {
   std::string output;
   for (const std::string& line : report) {
-    for (const char byte : line) output += GlyphBytes(static_cast<uint8_t>(byte));
+    for (const char byte : line) output += DeviceGlyphBytes(static_cast<uint8_t>(byte));
     output += '\n';
   }
   std::fwrite(output.data(), 1, output.size(), stdout);
@@ -73,7 +70,7 @@ void PrintReport(const std::vector<std::string>& report) {
 int RunCheck(const char* file) {
   // The character set the screen would use (a bad override is a usage
   // error here too).
-  ChooseFromEnvironment();
+  ChooseDeviceCharset();
   std::vector<std::string> report;
   const int status = CheckFile(file, report);
   PrintReport(report);
@@ -82,7 +79,7 @@ int RunCheck(const char* file) {
 
 // quorval --import SOURCE [TARGET]
 int RunImport(const std::string& source, const std::string& target) {
-  ChooseFromEnvironment();
+  ChooseDeviceCharset();
   std::vector<std::string> report;
   std::string error;
   const int status = ImportDocument(source, target, report, error);
@@ -90,10 +87,6 @@ int RunImport(const std::string& source, const std::string& target) {
   if (status == 2) std::fprintf(stderr, "quorval: %s\n", error.c_str());
   return status;
 }
-
-// Whether standard output is open: a report written to a closed one is
-// lost, and the first file opened would take its place.
-bool OutputOpen() { return fcntl(STDOUT_FILENO, F_GETFD) != -1; }
 
 enum class Command { View, Help, Version, Check, Import, Wrong };
 
@@ -138,7 +131,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (command != Command::View) {
-    if (!OutputOpen()) {
+    if (!StandardOutputOpen()) {
       std::fputs("quorval: cannot write the report: standard output is closed\n", stderr);
       return 2;
     }
@@ -153,7 +146,7 @@ int main(int argc, char** argv) {
   }
 
   try {
-    StartTerminal();
+    StartDevice();
   } catch (const ConsoleGone& gone) {
     // Lost before anything was read: the memo on file is still the right one.
     return gone.status;

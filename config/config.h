@@ -15,7 +15,8 @@ struct ColourSetRecord {
 constexpr ColourSetRecord DefaultColours{48, 27, 30, 48};
 extern ColourSetRecord ColourSet;
 
-// Empty, or the program's directory ending in "/"; put before every file name.
+// Empty, or the program's directory ending in its separator ("/", on Windows
+// usually a backslash); put before every file name.
 extern std::string ProgramDir;
 
 // The current search string, kept between runs by its first 14 characters
@@ -30,8 +31,8 @@ void ReadConfig();
 // The full path of the program's own file, links resolved; empty when the
 // system cannot tell.
 void GetProgramPath(std::string& buffer);
-// The directory prefix of a program path, ending in "/"; empty without a
-// directory, or inside the development environment.
+// The directory prefix of a program path, up to its last separator; empty
+// without a directory, or inside the development environment.
 std::string ProgramDirFor(const std::string& programPath);
 // The configuration file, in the program's directory.
 extern const std::string ConfigFileName;

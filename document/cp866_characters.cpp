@@ -6,21 +6,9 @@
 #include <string_view>
 
 #include "document/document.h"
+#include "screen/cp866_text.h"
 
 namespace {
-
-// B0h-DFh: shades, box drawing and blocks.
-constexpr char32_t BoxDrawing[48] = {
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
-    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
-    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-};
-
-// F0h-FEh: Ё ё Є є Ї ї Ў ў ° ∙ · √ № ¤ ■. FFh, the no-break space, is never
-// written: the viewer takes it for its colour switch.
-constexpr char32_t Upper[15] = {0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
-                                0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0};
 
 // The Latin letters with marks of U+00C0-U+00FF and U+0100-U+017F, as the
 // plain letters they are built on; "*" where the nearest takes two letters.
@@ -71,27 +59,27 @@ static_assert(Sorted(), "the search needs the table sorted");
 
 bool Before(const Nearest& entry, char32_t character) { return entry.character < character; }
 
+// FFh, the no-break space, is never written: the viewer takes it for its
+// colour switch.
 bool AppendOwnByte(char32_t c, std::string& out) {
   if (c < 0x80) {
     out += static_cast<char>(c);
     return true;
   }
-  uint8_t byte = 0;
-  if (c >= 0x0410 && c <= 0x043F) {
-    byte = static_cast<uint8_t>(0x80 + (c - 0x0410));  // А-Я, а-п
-  } else if (c >= 0x0440 && c <= 0x044F) {
-    byte = static_cast<uint8_t>(0xE0 + (c - 0x0440));  // р-я
-  } else {
-    const auto box = std::find(std::begin(BoxDrawing), std::end(BoxDrawing), c);
-    const auto upper = std::find(std::begin(Upper), std::end(Upper), c);
-    if (box != std::end(BoxDrawing))
-      byte = static_cast<uint8_t>(0xB0 + (box - std::begin(BoxDrawing)));
-    else if (upper != std::end(Upper))
-      byte = static_cast<uint8_t>(0xF0 + (upper - std::begin(Upper)));
-    else
-      return false;
+  // The Russian letters, most of a document, without the search.
+  if (c >= U'А' && c <= U'п') {
+    out += static_cast<char>(0x80 + (c - U'А'));
+    return true;
   }
-  out += static_cast<char>(byte);
+  if (c >= U'р' && c <= U'я') {
+    out += static_cast<char>(0xE0 + (c - U'р'));
+    return true;
+  }
+  constexpr std::size_t NoBreakSpace = 0x7F;
+  const auto end = std::begin(Cp866UpperHalf) + NoBreakSpace;
+  const auto found = std::find(std::begin(Cp866UpperHalf), end, c);
+  if (found == end) return false;
+  out += static_cast<char>(0x80 + (found - std::begin(Cp866UpperHalf)));
   return true;
 }
 

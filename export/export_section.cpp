@@ -11,7 +11,8 @@ const std::string ExportFileName = "quorval.txt";
 
 namespace {
 
-constexpr int TitleBlockLines = 6;
+// Of the document's TitleLines, the first six head every export.
+constexpr int ExportedTitleLines = 6;
 
 // The heading in capitals, with Cyrillic Н written as Latin H and Latin Y as
 // Cyrillic У.
@@ -40,7 +41,7 @@ std::string ExportBlock(const std::string& heading, const LineList& sectionLines
   std::string block;
   block.reserve((sectionLines.size() + 16) * (RecordLength + 2));
   AddLine(block, "");
-  for (std::size_t k = 1; k <= TitleBlockLines; ++k) AddRecord(block, DocLines[k]);
+  for (std::size_t k = 1; k <= ExportedTitleLines; ++k) AddRecord(block, DocLines[k]);
   AddLine(block, "");
   AddLine(block, "[...]");
   AddLine(block, "");
@@ -53,7 +54,7 @@ std::string ExportBlock(const std::string& heading, const LineList& sectionLines
 }
 
 bool AppendBlock(const std::string& heading, const LineList& sectionLines) {
-  if (DocLines.size() <= TitleBlockLines) return false;
+  if (DocLines.size() <= ExportedTitleLines) return false;
   return AppendToFile(ProgramDir + ExportFileName, ExportBlock(heading, sectionLines));
 }
 

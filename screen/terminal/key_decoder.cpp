@@ -11,6 +11,10 @@
 // PM) that terminals report. Bytes held when the program found no key
 // waiting were typed ahead: the key they make is dropped when it is whole.
 //
+// The terminal's answers to the start's queries are reports, never keys, and
+// only until the answer to the device attributes, which comes after them:
+// anything later that looks like one was typed or pasted, and is swallowed.
+//
 // Everything between ESC [ 200 ~ and ESC [ 201 ~ is a paste, never a key,
 // however many reads it takes: it is kept apart and given whole, in CP866,
 // once its end comes (or PasteTimeoutMs after its start, should it never).
@@ -34,6 +38,7 @@ int64_t heldSince = 0;
 bool heldTypedAhead = false;
 std::deque<TerminalKey> decoded;
 std::deque<TerminalReport> reports;
+bool answersExpected = false;
 
 bool pasting = false;
 int64_t pasteSince = 0;
@@ -81,7 +86,7 @@ bool Digits(const std::string& text) {
 Item ParseReport(const std::string& parameters, const std::string& intermediates, char final,
                  size_t length) {
   TerminalReport report{};
-  if (parameters[0] != '?') return Skip(length);
+  if (parameters[0] != '?' || !answersExpected) return Skip(length);
   if (intermediates.empty() && final == 'c') {
     report.kind = TerminalReport::DeviceAttributes;
     return ReportItem(length, report);
@@ -95,6 +100,32 @@ Item ParseReport(const std::string& parameters, const std::string& intermediates
   report.mode = std::stoi(mode);
   report.state = std::stoi(state);
   return ReportItem(length, report);
+}
+
+// kitty's keys, CSI codepoint ; modifiers u (its modifiers counted as
+// xterm's, with Caps Lock 64 and Num Lock 128 besides). Shift, Caps Lock and
+// Num Lock do not count; Alt is Alt with the key, Ctrl with a letter is its
+// control character; Enter, Esc, Tab and Backspace come by their codes. Any
+// other modifier, control or character that CP866 lacks is dropped.
+Item KittyKey(const std::string& codepoint, const std::string& parameter, unsigned altPrefix,
+              size_t length) {
+  if (codepoint.empty()) return Skip(length);
+  const int value = parameter.empty() ? 1 : std::stoi(parameter);
+  const unsigned bits = value > 1 ? static_cast<unsigned>(value - 1) : 0;
+  constexpr unsigned NotCounted = ShiftModifier | 64 | 128;
+  const unsigned counted = (bits & ~NotCounted) | altPrefix;
+  const int code = std::stoi(codepoint);
+  uint8_t character = 0;
+  if (code == 9 || code == 13 || code == 27 || code == 127)
+    character = static_cast<uint8_t>(code);
+  else if (code < 0x20 || !Cp866OfCharacter(static_cast<char32_t>(code), character))
+    return Skip(length);
+  TerminalKey key{};
+  const bool known = counted == 0                 ? (key = CharacterKey(character), true)
+                     : counted == AltModifier     ? AltCharacterKey(character, key)
+                     : counted == ControlModifier ? ControlCharacterKey(character, key)
+                                                  : false;
+  return known ? KeyItem(length, key) : Skip(length);
 }
 
 // ESC [ ... at start; the Linux console's ESC [ [ X among them.
@@ -128,6 +159,14 @@ Item ParseCsi(const std::string& bytes, size_t start, unsigned modifiers) {
   const std::string second = semicolon == std::string::npos ? "" : parameters.substr(semicolon + 1);
   if (!Digits(first) || !Digits(second)) return Skip(length);
   if (first == "200" && second.empty() && final == '~') return Item{Parse::PasteStart, length, {}, {}};
+  if (final == 'u') return KittyKey(first, second, modifiers, length);
+  // The cursor's position on the first row, which the start's probe asks for.
+  if (answersExpected && final == 'R' && first == "1" && !second.empty()) {
+    TerminalReport position{};
+    position.kind = TerminalReport::CursorPosition;
+    position.column = std::stoi(second);
+    return ReportItem(length, position);
+  }
   modifiers |= Modifiers(second);
 
   if (final == '~' || final == '$' || final == '^' || final == '@') {
@@ -200,15 +239,16 @@ Item ParseString(const std::string& bytes, size_t start) {
     return at - start > LongestString ? Skip(at - start) : Incomplete();
   const std::string content = bytes.substr(start + 2, at - start - 2);
   const size_t end = bytes[at] == Bell ? at + 1 : bytes[at + 1] == '\\' ? at + 2 : at;
-  if (bytes[start + 1] == 'P') return CursorShapeReport(content, end - start);
+  if (bytes[start + 1] == 'P' && answersExpected) return CursorShapeReport(content, end - start);
   return Skip(end - start);
 }
 
 // 8-bit meta (xterm's and mlterm's default): Alt sets bit 7 of the letter,
 // which a UTF-8 terminal sends as the Latin-1 character U+00C1-U+00DA or
-// U+00E1-U+00FA.
+// U+00E1-U+00FA, and an 8-bit one as that byte.
 bool MetaLetter(char32_t character) {
-  return SelectedEncoding() == TerminalEncoding::Utf8 &&
+  const TerminalEncoding encoding = SelectedEncoding();
+  return (encoding == TerminalEncoding::Utf8 || encoding == TerminalEncoding::EightBit) &&
          ((character >= 0xC1 && character <= 0xDA) || (character >= 0xE1 && character <= 0xFA));
 }
 
@@ -350,6 +390,7 @@ void ResetKeyDecoder() {
   heldTypedAhead = false;
   decoded.clear();
   reports.clear();
+  answersExpected = false;
   pasting = false;
   pasteBytes.clear();
   pasteEndMatched = 0;
@@ -371,7 +412,10 @@ void FeedKeyBytes(const uint8_t* bytes, size_t count, int64_t nowMs) {
     if (item.parse == Parse::Incomplete) break;
     if (item.parse == Parse::Key && !(heldTypedAhead && at < boundary))
       decoded.push_back(item.key);
-    if (item.parse == Parse::Report) reports.push_back(item.report);
+    if (item.parse == Parse::Report) {
+      reports.push_back(item.report);
+      if (item.report.kind == TerminalReport::DeviceAttributes) answersExpected = false;
+    }
     if (item.parse == Parse::PasteStart) StartPaste(nowMs);
     at += item.length;
   }
@@ -382,6 +426,8 @@ void FeedKeyBytes(const uint8_t* bytes, size_t count, int64_t nowMs) {
   }
   held = buffer.substr(at);
 }
+
+void ExpectTerminalAnswers() { answersExpected = true; }
 
 void DropKeyOfHeldBytes() { heldTypedAhead = !held.empty(); }
 
@@ -394,6 +440,12 @@ bool TakeDecodedKey(TerminalKey& key, int64_t nowMs) {
   if (!DecodedKeyWaiting(nowMs)) return false;
   key = decoded.front();
   decoded.pop_front();
+  return true;
+}
+
+bool PeekDecodedKey(TerminalKey& key, int64_t nowMs) {
+  if (!DecodedKeyWaiting(nowMs)) return false;
+  key = decoded.front();
   return true;
 }
 

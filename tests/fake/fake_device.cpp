@@ -34,11 +34,9 @@ volatile std::sig_atomic_t signalRecorded = 0;
 void RecordSignal(int signo) { signalRecorded = signo; }
 
 void RaiseSignal(int signo) {
-  struct sigaction action {};
-  action.sa_handler = RecordSignal;
-  sigfillset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(signo, &action, nullptr);
+  // The C library's signal(), which Windows has too: raise() runs the
+  // handler at once, before it returns.
+  std::signal(signo, RecordSignal);
   signalHandled = signo;
   raise(signo);
 }
@@ -89,8 +87,8 @@ int FakePauses() { return pauses; }
 int FakeLastPauseMilliseconds() { return lastPause; }
 int FakeScrollHints() { return scrollHints; }
 
-uint8_t CharAt(int row, int column) { return ScreenMemory[CellOffset(row, column)]; }
-uint8_t AttrAt(int row, int column) { return ScreenMemory[CellOffset(row, column) + 1]; }
+uint8_t CharAt(int row, int column) { return CellsAt(row, column).Character(); }
+uint8_t AttrAt(int row, int column) { return CellsAt(row, column).Attr(); }
 
 std::string TextAt(int row, int from, int to) {
   std::string text;

@@ -1,6 +1,7 @@
 // The key decoder on arbitrary terminal input in any of the encodings,
 // split into reads at chosen points and at chosen times, the keys, pastes
-// and reports taken after every read and once more after the timeouts.
+// and reports taken after every read and once more after the timeouts;
+// with the start's answers expected or not, and never a report outside them.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -15,6 +16,10 @@ namespace {
 
 constexpr size_t LongestRead = 64;
 
+// Reports may come: the start's answers are expected, and the device
+// attributes' answer that ends them has not come.
+bool answersCount = false;
+
 void TakeAllKeys(int64_t nowMs) {
   TerminalKey key{};
   while (TakeDecodedKey(key, nowMs)) {
@@ -24,6 +29,8 @@ void TakeAllKeys(int64_t nowMs) {
     if (paste.empty() || paste.size() > LongestPaste) std::abort();
   TerminalReport report{};
   while (TakeTerminalReport(report)) {
+    if (!answersCount) std::abort();
+    if (report.kind == TerminalReport::DeviceAttributes) answersCount = false;
   }
   // The bytes held wait no longer than the Esc timeout, a paste no longer
   // than its own.
@@ -36,8 +43,11 @@ void TakeAllKeys(int64_t nowMs) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   SelectEncoding(input.PickValueInArray({TerminalEncoding::Utf8, TerminalEncoding::Koi8r,
-                                         TerminalEncoding::Cp866, TerminalEncoding::Ascii}));
+                                         TerminalEncoding::Cp866, TerminalEncoding::Ascii,
+                                         TerminalEncoding::EightBit}));
   ResetKeyDecoder();
+  answersCount = input.ConsumeBool();
+  if (answersCount) ExpectTerminalAnswers();
   int64_t nowMs = 0;
   while (input.remaining_bytes() > 0) {
     nowMs += input.ConsumeIntegralInRange<int64_t>(0, 2 * EscapeTimeoutMs);

@@ -1,5 +1,6 @@
 // The two ways the program writes a file: a block appended to one that may
-// exist, and a new file that must not.
+// exist, and a new file that must not; and whether the report's standard
+// output is there to be written.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,3 +39,5 @@ NewFile CreateFileWith(const std::string& path, std::string_view bytes) {
   errno = error;
   return NewFile::CannotWrite;
 }
+
+bool StandardOutputOpen() { return fcntl(STDOUT_FILENO, F_GETFD) != -1; }
