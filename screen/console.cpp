@@ -1,5 +1,5 @@
 // The console services on the in-memory screen; the device presents the
-// memory and supplies the keys.
+// memory and supplies the keys (key_bursts.cpp takes them).
 #include <cstring>
 
 #include "screen/device.h"
@@ -9,8 +9,6 @@ uint8_t ScreenMemory[ScreenBytes];
 CursorState Cursor{1, 1, false, 6, 7};
 
 namespace {
-
-uint8_t shiftStateByte = 0;
 
 void BlankRow(int row, int left, int right, uint8_t attr) {
   for (int column = left; column <= right; ++column) {
@@ -72,21 +70,6 @@ void ClearScreen() {
 }
 
 void SoundBell() { DeviceBell(); }
-
-bool TakeKey(PcKey& key) {
-  uint8_t shift = 0;
-  if (!DeviceTakeKey(key, shift)) return false;
-  shiftStateByte = shift;
-  return true;
-}
-
-bool TakePaste(std::string& text) { return DeviceTakePaste(text); }
-
-void WaitForKey() { DeviceWaitKey(); }
-
-uint8_t ShiftState() { return shiftStateByte; }
-
-void PauseOrKey(int milliseconds) { DevicePause(milliseconds); }
 
 void ShowScreenNow() { DeviceShow(); }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "screen/device.h"
 #include "screen/screen.h"
 
 // Takes the terminal for the program: the character set and the colours as
@@ -158,7 +159,8 @@ TerminalKey CharacterKey(uint8_t character);
 constexpr int EscapeTimeoutMs = 100;
 
 // A paste (between ESC [ 200 ~ and ESC [ 201 ~) whose end never comes ends
-// this long after its start; what comes after this many bytes is dropped.
+// once none of its bytes came for this long; what comes after this many
+// bytes is dropped.
 constexpr int PasteTimeoutMs = 1000;
 constexpr size_t LongestPaste = 4096;
 
@@ -172,19 +174,22 @@ struct TerminalReport {
 };
 
 // The decoder: fed the bytes of each read with the time of the read in
-// milliseconds (any steady clock), it gives whole keys, whole pastes (in
-// CP866) and the terminal's reports. An incomplete trailing sequence is kept
-// for the next read; unknown sequences and strings are swallowed whole.
+// milliseconds (any steady clock), it gives whole keys and whole pastes (in
+// CP866), in the order they came and each with the read its first byte came
+// in (the reads counted from the reset), and the terminal's reports. An
+// incomplete trailing sequence is kept for the next read; unknown sequences
+// and strings are swallowed whole.
 void ResetKeyDecoder();
 void FeedKeyBytes(const uint8_t* bytes, size_t count, int64_t nowMs);
-bool TakeDecodedKey(TerminalKey& key, int64_t nowMs);
-// The program found no key waiting: the bytes held now were typed ahead, and
-// the key they become, when the rest comes or the time runs out, is dropped.
-// A paste under way goes on.
-void DropKeyOfHeldBytes();
+uint64_t DecodedReads();
+// The next key, or the next paste, when it comes before anything else.
+bool TakeDecodedKey(TerminalKey& key, InputArrival& arrival, int64_t nowMs);
+bool TakeDecodedPaste(std::string& text, InputArrival& arrival, int64_t nowMs);
+// A key, or a paste, waits somewhere among what came.
 bool DecodedKeyWaiting(int64_t nowMs);
-bool TakeDecodedPaste(std::string& text, int64_t nowMs);
 bool DecodedPasteWaiting(int64_t nowMs);
+// A key that came in a read after the given one is waiting.
+bool DecodedKeyReadAfter(uint64_t read, int64_t nowMs);
 bool TakeTerminalReport(TerminalReport& report);
 // Milliseconds until the bytes held become a key by timing out, or a paste
 // under way ends by timing out; -1 when no time matters.

@@ -16,21 +16,27 @@ int WaitLimit(int64_t nowMs, int64_t deadlineMs) {
 
 }  // namespace
 
-bool DeviceTakeKey(PcKey& key, uint8_t& shiftState) {
+bool DeviceTakeKey(PcKey& key, uint8_t& shiftState, InputArrival& arrival) {
   AwaitTerminal(0);
   TerminalKey taken{};
-  if (!TakeDecodedKey(taken, SteadyMilliseconds())) {
-    // Only the readers' discard of keys typed ahead looks in vain, and a
-    // reader woken by a paste: what is held now came with it or before.
-    DropKeyOfHeldBytes();
-    return false;
-  }
+  if (!TakeDecodedKey(taken, arrival, SteadyMilliseconds())) return false;
   key = taken.key;
   shiftState = taken.shiftState;
   return true;
 }
 
-bool DeviceTakePaste(std::string& text) { return TakeDecodedPaste(text, SteadyMilliseconds()); }
+bool DeviceTakePaste(std::string& text, InputArrival& arrival) {
+  return TakeDecodedPaste(text, arrival, SteadyMilliseconds());
+}
+
+uint64_t DeviceReads() {
+  uint64_t reads = 0;
+  do {
+    reads = DecodedReads();
+    AwaitTerminal(0);
+  } while (DecodedReads() != reads);
+  return reads;
+}
 
 void DeviceShow() {
   CheckTerminalKept();
@@ -45,21 +51,13 @@ void DeviceWaitKey() {
 
 bool DevicePause(int milliseconds) {
   DeviceShow();
+  const uint64_t readsBefore = DecodedReads();
   const int64_t deadline = SteadyMilliseconds() + milliseconds;
   for (;;) {
     const int64_t now = SteadyMilliseconds();
-    TerminalKey taken{};
-    if (TakeDecodedKey(taken, now)) return true;
-    if (now < deadline) {
-      AwaitTerminal(WaitLimit(now, deadline));
-      continue;
-    }
-    // An Esc typed just before the end is still telling itself from the start
-    // of a sequence: it ended the pause all the same, and must not reach the
-    // next reader as a command.
-    const int undecided = KeyDecoderTimeout(now);
-    if (undecided < 0) return false;
-    AwaitTerminal(undecided);
+    if (DecodedKeyReadAfter(readsBefore, now)) return true;
+    if (now >= deadline) return false;
+    AwaitTerminal(WaitLimit(now, deadline));
   }
 }
 
