@@ -21,9 +21,11 @@ struct InputArrival {
 bool DeviceTakeKey(PcKey& key, uint8_t& shiftState, InputArrival& arrival);
 // The next one, when it is a paste (in CP866), without waiting.
 bool DeviceTakePaste(std::string& text, InputArrival& arrival);
+// How many reads of input there have been so far.
+uint64_t DeviceReads();
 // Reads the input that is pending, then tells how many reads there have
 // been so far.
-uint64_t DeviceReads();
+uint64_t DeviceReadPending();
 // Presents the screen memory, then blocks until a key or a paste is waiting.
 // Throws ConsoleGone when the terminal goes away or a signal ends the program.
 void DeviceWaitKey();

@@ -15,7 +15,7 @@
 //
 // The keys are judged one at a time at the front of what waits, which is
 // enough: the keys of a burst come before the keys typed after them, and a
-// new burst begins only once everything read before it has been taken.
+// new burst begins only once everything read before it is taken or dropped.
 #include <optional>
 
 #include "screen/device.h"
@@ -77,7 +77,7 @@ void Taken(const InputArrival& arrival) {
 }  // namespace
 
 void DropKeysTypedAhead(bool dropPastes) {
-  readsAtWait = DeviceReads();
+  readsAtWait = DeviceReadPending();
   while (LookAtNext() && (next->paste ? dropPastes : TypedAhead(next->arrival))) next.reset();
 }
 
@@ -104,10 +104,11 @@ void WaitForKey() {
 
 uint8_t ShiftState() { return shiftStateByte; }
 
-// Keys of the burst that are waiting stay for after the pause; a key read
-// during it ends it, and it and everything else read meanwhile never act.
+// The keys of the burst that were read before the pause wait for after it.
+// A key read during it ends it; it and everything else read meanwhile, and
+// what came while the program worked on the way to the pause, never act.
 void PauseOrKey(int milliseconds) {
   readsBeforePause = DeviceReads();
   DevicePause(milliseconds);
-  readsAfterPause = DeviceReads();
+  readsAfterPause = DeviceReadPending();
 }

@@ -84,7 +84,8 @@ void WaitForKey();
 uint8_t ShiftState();
 
 // Waits up to the given time; a key read meanwhile ends the wait early.
-// Every key read during the wait is dropped; the keys already waiting stay.
+// Every key read during the wait is dropped, those that came unread while
+// the program worked before it among them; the keys read before stay.
 void PauseOrKey(int milliseconds);
 // The PC showed its screen memory at once; the terminal is brought up to
 // date before each wait. This shows it now, ahead of work that keeps the

@@ -299,10 +299,11 @@ void PushKey(const TerminalKey& key, const InputArrival& arrival) {
   decoded.push_back(Decoded{false, key, {}, arrival});
 }
 
-void StartPaste(const InputArrival& arrival) {
+// The paste came in the read of the marker's first byte, its last byte now.
+void StartPaste(const InputArrival& arrival, int64_t nowMs) {
   pasting = true;
   pasteArrival = arrival;
-  pasteLastByteMs = arrival.milliseconds;
+  pasteLastByteMs = nowMs;
   pasteBytes.clear();
   pasteEndMatched = 0;
 }
@@ -406,7 +407,7 @@ void FeedKeyBytes(const uint8_t* bytes, size_t count, int64_t nowMs) {
     const InputArrival& itemArrival = at < boundary ? heldArrival : arrival;
     if (item.parse == Parse::Key) PushKey(item.key, itemArrival);
     if (item.parse == Parse::Report) reports.push_back(item.report);
-    if (item.parse == Parse::PasteStart) StartPaste(itemArrival);
+    if (item.parse == Parse::PasteStart) StartPaste(itemArrival, nowMs);
     at += item.length;
   }
   // Held bytes from an earlier read keep the read they came in.

@@ -29,7 +29,9 @@ bool DeviceTakePaste(std::string& text, InputArrival& arrival) {
   return TakeDecodedPaste(text, arrival, SteadyMilliseconds());
 }
 
-uint64_t DeviceReads() {
+uint64_t DeviceReads() { return DecodedReads(); }
+
+uint64_t DeviceReadPending() {
   uint64_t reads = 0;
   do {
     reads = DecodedReads();

@@ -205,7 +205,9 @@ bool DeviceTakePaste(std::string& text, InputArrival& arrival) {
   return true;
 }
 
-uint64_t DeviceReads() {
+uint64_t DeviceReads() { return reads; }
+
+uint64_t DeviceReadPending() {
   Look();
   return reads;
 }
@@ -234,21 +236,21 @@ bool DevicePause(int milliseconds) {
   ActOnRecordedSignal();
   const int64_t deadline = clockMs + milliseconds;
   const uint64_t readsBefore = reads;
-  Look();
-  while (!script.empty()) {
+  for (;;) {
+    Look();
+    for (const WaitingInput& input : waiting)
+      if (input.arrival.read > readsBefore && !input.scripted.input.isPaste) return true;
+    if (script.empty()) break;
     const ScriptedRead& read = script.front();
     if (read.comes == Comes::DuringPause) {
       clockMs += milliseconds / 10;
       Read(read, clockMs);
+      script.pop_front();
     } else if (read.comes == Comes::After && ComesAt(read) <= deadline) {
       if (ComesAt(read) > clockMs) clockMs = ComesAt(read);
-      Read(read, ComesAt(read));
     } else {
       break;
     }
-    script.pop_front();
-    for (const WaitingInput& input : waiting)
-      if (input.arrival.read > readsBefore && !input.scripted.input.isPaste) return true;
   }
   clockMs = deadline;
   return false;

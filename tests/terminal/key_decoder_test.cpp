@@ -328,7 +328,7 @@ TEST(KeyDecoder, AnIncompleteTrailingSequenceWaitsForTheRestOfIt) {
                                     {"\x1B[A\x1B", "OP"}}) {
     Reset();
     Feed(first);
-    // The discard of keys typed ahead takes the whole keys only.
+    // Only whole keys come out.
     EXPECT_EQ(TakeAll().size(), 1u) << Describe(TakeAll());
     now += 20;
     Feed(rest);
