@@ -31,6 +31,8 @@ bool DeviceTakePaste(std::string& text, InputArrival& arrival) {
 
 uint64_t DeviceReads() { return DecodedReads(); }
 
+// One read takes at most 4 KiB: on until nothing is pending, so that none
+// of what came before now is read later, as if it came later.
 uint64_t DeviceReadPending() {
   uint64_t reads = 0;
   do {
