@@ -4,7 +4,10 @@
 // ever generated here: ssh forwards LANG values the server often lacks. A
 // locale with no set in its name (unset, C, POSIX, ru_RU) says nothing of
 // the terminal, and every terminal emulator of today speaks UTF-8; tmux
-// reads the names in the same way. Only other sets need the locale loaded.
+// reads the names in the same way. But an xterm started in the C locale is
+// 8-bit and takes the UTF-8 bytes 80h-9Fh for C1 controls: where no name
+// tells, the terminal is asked how wide it shows a two-byte character. Only
+// other sets need the locale loaded.
 #include <cctype>
 
 #include "screen/terminal/terminal.h"
@@ -61,5 +64,15 @@ CharsetChoice ChooseCharset(const char* override, const char* lcAll, const char*
   if (NamedEncoding(codeset.empty() ? locale : codeset, encoding)) return CharsetChoice::Named;
   if (!codeset.empty()) return CharsetChoice::FromLocale;
   encoding = TerminalEncoding::Utf8;
-  return CharsetChoice::Named;
+  return CharsetChoice::Unnamed;
+}
+
+bool CharsetProbeWanted(CharsetChoice choice, bool linuxConsole) {
+  return choice == CharsetChoice::Unnamed && !linuxConsole;
+}
+
+std::string CharsetProbe() { return "\x1B[1;1H\xC3\xA9\x1B[6n\x1B[1;1H\x1B[K"; }
+
+TerminalEncoding ProbedEncoding(int reportedColumn) {
+  return reportedColumn == 3 ? TerminalEncoding::EightBit : TerminalEncoding::Utf8;
 }

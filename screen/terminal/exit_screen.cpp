@@ -65,7 +65,8 @@ std::string EscapedReport(const std::string& report) {
       out += Hex(byte) + Hex(next);
       ++i;
     } else if (!utf8 && SelectedEncoding() != TerminalEncoding::Cp866 && byte >= 0x80 &&
-               byte <= 0x9F) {
+               (byte <= 0x9F || SelectedEncoding() == TerminalEncoding::EightBit)) {
+      // An 8-bit terminal of an unknown set gets no byte above 7Fh at all.
       out += Hex(byte);
     } else {
       out += static_cast<char>(byte);

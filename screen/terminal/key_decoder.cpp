@@ -12,6 +12,10 @@
 // typed as text; so are the strings (DCS, OSC, APC, PM) that terminals
 // report.
 //
+// The terminal's answers to the start's queries are reports, never keys, and
+// only until the answer to the device attributes, which comes after them:
+// anything later that looks like one was typed or pasted, and is swallowed.
+//
 // Everything between ESC [ 200 ~ and ESC [ 201 ~ is a paste, never a key,
 // however many reads and however long it takes: it is kept apart and given
 // whole, in CP866, once its end comes (or, should it never, once no byte
@@ -45,6 +49,7 @@ std::string held;
 InputArrival heldArrival{0, 0};  // of the read of the first byte held
 std::deque<Decoded> decoded;
 std::deque<TerminalReport> reports;
+bool answersExpected = false;
 
 bool pasting = false;
 InputArrival pasteArrival{0, 0};
@@ -92,7 +97,7 @@ bool Digits(const std::string& text) {
 Item ParseReport(const std::string& parameters, const std::string& intermediates, char final,
                  size_t length) {
   TerminalReport report{};
-  if (parameters[0] != '?') return Skip(length);
+  if (parameters[0] != '?' || !answersExpected) return Skip(length);
   if (intermediates.empty() && final == 'c') {
     report.kind = TerminalReport::DeviceAttributes;
     return ReportItem(length, report);
@@ -106,6 +111,32 @@ Item ParseReport(const std::string& parameters, const std::string& intermediates
   report.mode = std::stoi(mode);
   report.state = std::stoi(state);
   return ReportItem(length, report);
+}
+
+// kitty's keys, CSI codepoint ; modifiers u (its modifiers counted as
+// xterm's, with Caps Lock 64 and Num Lock 128 besides). Shift, Caps Lock and
+// Num Lock do not count; Alt is Alt with the key, Ctrl with a letter is its
+// control character; Enter, Esc, Tab and Backspace come by their codes. Any
+// other modifier, control or character that CP866 lacks is dropped.
+Item KittyKey(const std::string& codepoint, const std::string& parameter, unsigned altPrefix,
+              size_t length) {
+  if (codepoint.empty()) return Skip(length);
+  const int value = parameter.empty() ? 1 : std::stoi(parameter);
+  const unsigned bits = value > 1 ? static_cast<unsigned>(value - 1) : 0;
+  constexpr unsigned NotCounted = ShiftModifier | 64 | 128;
+  const unsigned counted = (bits & ~NotCounted) | altPrefix;
+  const int code = std::stoi(codepoint);
+  uint8_t character = 0;
+  if (code == 9 || code == 13 || code == 27 || code == 127)
+    character = static_cast<uint8_t>(code);
+  else if (code < 0x20 || !Cp866OfCharacter(static_cast<char32_t>(code), character))
+    return Skip(length);
+  TerminalKey key{};
+  const bool known = counted == 0                 ? (key = CharacterKey(character), true)
+                     : counted == AltModifier     ? AltCharacterKey(character, key)
+                     : counted == ControlModifier ? ControlCharacterKey(character, key)
+                                                  : false;
+  return known ? KeyItem(length, key) : Skip(length);
 }
 
 // ESC [ ... at start; the Linux console's ESC [ [ X among them.
@@ -139,6 +170,14 @@ Item ParseCsi(const std::string& bytes, size_t start, unsigned modifiers) {
   const std::string second = semicolon == std::string::npos ? "" : parameters.substr(semicolon + 1);
   if (!Digits(first) || !Digits(second)) return Skip(length);
   if (first == "200" && second.empty() && final == '~') return Item{Parse::PasteStart, length, {}, {}};
+  if (final == 'u') return KittyKey(first, second, modifiers, length);
+  // The cursor's position on the first row, which the start's probe asks for.
+  if (answersExpected && final == 'R' && first == "1" && !second.empty()) {
+    TerminalReport position{};
+    position.kind = TerminalReport::CursorPosition;
+    position.column = std::stoi(second);
+    return ReportItem(length, position);
+  }
   modifiers |= Modifiers(second);
 
   if (final == '~' || final == '$' || final == '^' || final == '@') {
@@ -211,15 +250,16 @@ Item ParseString(const std::string& bytes, size_t start) {
     return at - start > LongestString ? Skip(at - start) : Incomplete();
   const std::string content = bytes.substr(start + 2, at - start - 2);
   const size_t end = bytes[at] == Bell ? at + 1 : bytes[at + 1] == '\\' ? at + 2 : at;
-  if (bytes[start + 1] == 'P') return CursorShapeReport(content, end - start);
+  if (bytes[start + 1] == 'P' && answersExpected) return CursorShapeReport(content, end - start);
   return Skip(end - start);
 }
 
 // 8-bit meta (xterm's and mlterm's default): Alt sets bit 7 of the letter,
 // which a UTF-8 terminal sends as the Latin-1 character U+00C1-U+00DA or
-// U+00E1-U+00FA.
+// U+00E1-U+00FA, and an 8-bit one as that byte.
 bool MetaLetter(char32_t character) {
-  return SelectedEncoding() == TerminalEncoding::Utf8 &&
+  const TerminalEncoding encoding = SelectedEncoding();
+  return (encoding == TerminalEncoding::Utf8 || encoding == TerminalEncoding::EightBit) &&
          ((character >= 0xC1 && character <= 0xDA) || (character >= 0xE1 && character <= 0xFA));
 }
 
@@ -380,6 +420,7 @@ void ResetKeyDecoder() {
   heldArrival = InputArrival{0, 0};
   decoded.clear();
   reports.clear();
+  answersExpected = false;
   pasting = false;
   pasteBytes.clear();
   pasteEndMatched = 0;
@@ -406,7 +447,10 @@ void FeedKeyBytes(const uint8_t* bytes, size_t count, int64_t nowMs) {
     // incomplete item.
     const InputArrival& itemArrival = at < boundary ? heldArrival : arrival;
     if (item.parse == Parse::Key) PushKey(item.key, itemArrival);
-    if (item.parse == Parse::Report) reports.push_back(item.report);
+    if (item.parse == Parse::Report) {
+      reports.push_back(item.report);
+      if (item.report.kind == TerminalReport::DeviceAttributes) answersExpected = false;
+    }
     if (item.parse == Parse::PasteStart) StartPaste(itemArrival, nowMs);
     at += item.length;
   }
@@ -416,6 +460,8 @@ void FeedKeyBytes(const uint8_t* bytes, size_t count, int64_t nowMs) {
 }
 
 uint64_t DecodedReads() { return reads; }
+
+void ExpectTerminalAnswers() { answersExpected = true; }
 
 bool DecodedKeyWaiting(int64_t nowMs) { return AnyWaiting(false, nowMs); }
 bool DecodedPasteWaiting(int64_t nowMs) { return AnyWaiting(true, nowMs); }
@@ -433,6 +479,13 @@ bool TakeDecodedKey(TerminalKey& key, InputArrival& arrival, int64_t nowMs) {
   key = decoded.front().key;
   arrival = decoded.front().arrival;
   decoded.pop_front();
+  return true;
+}
+
+bool PeekDecodedKey(TerminalKey& key, int64_t nowMs) {
+  ResolveTimedOut(nowMs);
+  if (decoded.empty() || decoded.front().paste) return false;
+  key = decoded.front().key;
   return true;
 }
 

@@ -1,7 +1,7 @@
 // What the terminal's keys are on the PC keyboard.
 //
 // One table of input sequences, the union of what xterm, VTE, Konsole, rxvt,
-// st, tmux, screen and the Linux console send, each in its plain form; the
+// st, tmux, screen, PuTTY and the Linux console send, each in its plain form; the
 // modifiers that xterm adds as a parameter (ESC [ 1 ; N X, ESC [ n ; N ~) and
 // rxvt's suffixes ($ Shift, ^ Ctrl, @ both) are taken off by the decoder and
 // come here as bits. Then the PC's codes of each key, plain and with Shift,
@@ -87,6 +87,16 @@ constexpr InputSequence Sequences[] = {
     {"\x1B[20~", F9, 0}, {"\x1B[21~", F10, 0}, {"\x1B[23~", F11, 0}, {"\x1B[24~", F12, 0},
     // Shift+Tab (xterm, VTE, rxvt); keypad Enter in application mode.
     {"\x1B[Z", BackTab, ShiftModifier}, {"\x1BOM", KeypadEnter, 0},
+    // PuTTY (0.78, measured in pterm): its VT100+ function keys F5-F10, the
+    // End of its rxvt Home and End, and of its SCO function keys and editing
+    // keys those that mean nothing else (its F1 ESC [ M begins a mouse
+    // report, its F4 ESC [ P is st's Del; ESC [ I and ESC [ O are focus
+    // reports only where the start did not turn those off).
+    {"\x1BOT", F5, 0}, {"\x1BOU", F6, 0}, {"\x1BOV", F7, 0}, {"\x1BOW", F8, 0},
+    {"\x1BOX", F9, 0}, {"\x1BOY", F10, 0}, {"\x1BOw", End, 0},
+    {"\x1B[N", F2, 0}, {"\x1B[O", F3, 0}, {"\x1B[Q", F5, 0}, {"\x1B[R", F6, 0},
+    {"\x1B[S", F7, 0}, {"\x1B[T", F8, 0}, {"\x1B[U", F9, 0}, {"\x1B[V", F10, 0},
+    {"\x1B[I", PgUp, 0}, {"\x1B[G", PgDn, 0}, {"\x1B[L", Ins, 0},
 };
 
 // The character keys by their unshifted and shifted characters (US layout),
@@ -156,6 +166,17 @@ bool AltCharacterKey(uint8_t character, TerminalKey& key) {
   const char* found = std::strchr(KeyCharacters, keyCharacter);
   if (found == nullptr) return false;
   key.key = Ext(AltScanCodes[found - KeyCharacters]);
+  return true;
+}
+
+bool ControlCharacterKey(uint8_t character, TerminalKey& key) {
+  if (character == 0) return false;
+  char letter = static_cast<char>(character);
+  if (const char* russian = std::strchr(RussianLetters, SmallLetter(character)))
+    letter = RussianKeys[russian - RussianLetters];
+  if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+  if (letter < 'a' || letter > 'z') return false;
+  key = TerminalKey{Char(static_cast<uint8_t>(letter - 'a' + 1)), 0};
   return true;
 }
 

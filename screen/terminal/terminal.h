@@ -19,6 +19,8 @@
 #include "screen/device.h"
 #include "screen/screen.h"
 
+enum class CharsetChoice;
+
 // Takes the terminal for the program: the character set and the colours as
 // the environment gives them, raw mode, the alternate screen, no auto-wrap,
 // the signal handlers. When standard input or output is not a terminal,
@@ -27,8 +29,9 @@
 void StartTerminal();
 // Chooses the character set and the form of the colours from the
 // environment; an override with a bad value is a usage error: a message on
-// standard error and exit status 2.
-void ChooseFromEnvironment();
+// standard error and exit status 2. Returns how the character set was
+// chosen: Unnamed when UTF-8 stands for a set no name told.
+CharsetChoice ChooseFromEnvironment();
 
 // ---- Glyphs and encodings -------------------------------------------------
 
@@ -40,21 +43,36 @@ char32_t Cp866Glyph(uint8_t byte);
 bool Cp866OfCharacter(char32_t character, uint8_t& byte);
 
 // SingleByte: another single-byte set that holds the Russian letters
-// (ISO-8859-5, CP1251, KOI8-U, ...), through iconv.
-enum class TerminalEncoding { Utf8, Koi8r, Cp866, SingleByte, Ascii };
+// (ISO-8859-5, CP1251, KOI8-U, ...), through iconv. EightBit: a terminal
+// that showed a two-byte UTF-8 character as two cells, of a set no name
+// told: shown in ASCII, never a byte above 7Fh; typed text read as Latin-1.
+enum class TerminalEncoding { Utf8, Koi8r, Cp866, SingleByte, Ascii, EightBit };
 
 // The encoding of a character set named UTF-8, KOI8-R or CP866 (IBM866,
 // 866), in either case, with or without "-" and "_"; false for other names.
 bool NamedEncoding(const std::string& name, TerminalEncoding& encoding);
 
-enum class CharsetChoice { Named, FromLocale, BadOverride };
+enum class CharsetChoice { Named, Unnamed, FromLocale, BadOverride };
 // The character set for the environment's QUORVAL_CHARSET, else the first
 // non-empty of LC_ALL, LC_CTYPE and LANG (null or empty when unset): the set
-// that the name names; UTF-8 for C, POSIX, no name and a name without a set;
-// FromLocale where only the loaded locale's codeset can tell. BadOverride
-// when QUORVAL_CHARSET holds no valid value.
+// that the name names; Unnamed, with UTF-8, for C, POSIX, no name and a name
+// without a set; FromLocale where only the loaded locale's codeset can tell.
+// BadOverride when QUORVAL_CHARSET holds no valid value.
 CharsetChoice ChooseCharset(const char* override, const char* lcAll, const char* lcCtype,
                             const char* lang, TerminalEncoding& encoding);
+// Whether the terminal is asked how it shows a two-byte UTF-8 character:
+// only where no name told the set, and never on the Linux console, which is
+// asked nothing at all.
+bool CharsetProbeWanted(CharsetChoice choice, bool linuxConsole);
+// The probe: at the first cell, U+00E9 (C3 A9 in UTF-8; neither byte a C1
+// control to an 8-bit terminal), the cursor's position asked for, the cell
+// cleared again.
+std::string CharsetProbe();
+// How long the start waits for the probe's answer before it draws anyway.
+constexpr int CharsetProbeWaitMs = 300;
+// The encoding the probe's answer tells: column 3, two cells for é, is an
+// 8-bit terminal; column 2, any other, or 0 for no answer, UTF-8.
+TerminalEncoding ProbedEncoding(int reportedColumn);
 
 // Chooses the encoding of what is shown and of what is typed; not
 // SingleByte, which needs the name of its set (SelectCodeset). KOI8-R
@@ -152,6 +170,9 @@ constexpr unsigned ControlModifier = 4;
 bool SequenceKey(const std::string& plainSequence, unsigned modifiers, TerminalKey& key);
 // Alt held with a typed character (CP866): the PC's Alt scan code of its key.
 bool AltCharacterKey(uint8_t character, TerminalKey& key);
+// Ctrl held with a typed character (CP866): a letter, Latin or on a Latin
+// letter's key of the Russian layout, gives its control character.
+bool ControlCharacterKey(uint8_t character, TerminalKey& key);
 // A typed character or control byte (CP866) as a key.
 TerminalKey CharacterKey(uint8_t character);
 
@@ -166,11 +187,12 @@ constexpr size_t LongestPaste = 4096;
 
 // What a terminal tells of itself in answer to a query.
 struct TerminalReport {
-  enum Kind { ModeState, CursorShape, DeviceAttributes } kind;
+  enum Kind { ModeState, CursorShape, CursorPosition, DeviceAttributes } kind;
   int mode;           // ModeState (DECRPM): the DEC private mode
   int state;          // and its state: 0 unknown, 1 set, 2 reset, 3 and 4 for good
   bool shapeKnown;    // CursorShape (DECRQSS): false when it could not tell
   std::string shape;  // the parameter of ESC [ Ps SP q
+  int column;         // CursorPosition (CPR) on the first row: the column
 };
 
 // The decoder: fed the bytes of each read with the time of the read in
@@ -178,12 +200,21 @@ struct TerminalReport {
 // CP866), in the order they came and each with the read its first byte came
 // in (the reads counted from the reset), and the terminal's reports. An
 // incomplete trailing sequence is kept for the next read; unknown sequences
-// and strings are swallowed whole.
+// and strings are swallowed whole. Reports come only between
+// ExpectTerminalAnswers and the answer to the device attributes: anything
+// typed could look like one.
 void ResetKeyDecoder();
+// The start's queries went out: their answers count until the device
+// attributes' answer, which every terminal sends after the others. After it
+// answers are dropped as unknown sequences are, and ESC [ 1 ; N R, a
+// cursor position inside the fence, is xterm's F3 with modifiers again.
+void ExpectTerminalAnswers();
 void FeedKeyBytes(const uint8_t* bytes, size_t count, int64_t nowMs);
 uint64_t DecodedReads();
 // The next key, or the next paste, when it comes before anything else.
 bool TakeDecodedKey(TerminalKey& key, InputArrival& arrival, int64_t nowMs);
+// The next key, when it comes before anything else, without taking it.
+bool PeekDecodedKey(TerminalKey& key, int64_t nowMs);
 bool TakeDecodedPaste(std::string& text, InputArrival& arrival, int64_t nowMs);
 // A key, or a paste, waits somewhere among what came.
 bool DecodedKeyWaiting(int64_t nowMs);
@@ -197,32 +228,28 @@ int KeyDecoderTimeout(int64_t nowMs);
 
 // ---- Modes ------------------------------------------------------------------
 
-// What the environment tells of the terminal.
+// What TERM tells of the terminal.
 struct TerminalKind {
   bool xterm;  // TERM begins with "xterm"
-  // VTE, kitty, Konsole, Alacritty and st, where ESC [ 0 q is the user's
-  // own cursor shape (xterm and rxvt take it for a blinking block).
-  bool defaultCursorKnown;
   bool linuxConsole;
   // TERM begins with "screen": GNU screen answers no cursor-shape query and
   // shows its body as text.
   bool gnuScreen;
 };
-// TERM and the variables that VTE, kitty, Konsole and Alacritty set.
-struct TerminalNames {
-  const char* term;
-  const char* vteVersion;
-  const char* kittyWindowId;
-  const char* konsoleVersion;
-  const char* alacrittyWindowId;
-};
-TerminalKind KindOfTerminal(const TerminalNames& names);
+TerminalKind KindOfTerminal(const char* term);
 
 // The modes the program sets while it runs (bracketed paste, alternate
 // scroll, meta sends ESC) and the cursor shape, each given back as found.
-// Starts over for a terminal; the queries to send, the primary device
-// attributes last, which every terminal answers after the others.
-std::string StartTerminalModes(const TerminalKind& kind);
+// Starts over for a terminal; the bytes that start it, in the order that
+// makes the answers count: the mode and cursor-shape queries on the normal
+// screen (kitty tells the shape of the screen that is active), the
+// alternate screen taken, the probe (empty: none), then the primary device
+// attributes, which every terminal answers after the others.
+std::string StartTerminalModes(const TerminalKind& kind, const std::string& probe);
+// The alternate screen, auto-wrap off, mouse tracking and focus reports
+// off (a program before us may have left them on: their reports would
+// arrive as keys), and the modes the program holds set again.
+std::string ScreenTaken();
 // A report came in; the bytes to send now.
 std::string TerminalReported(const TerminalReport& report);
 // The program waits for a key: the modes no report told of yet are set as
@@ -232,12 +259,15 @@ std::string SettleTerminalModes();
 bool TerminalReportsComplete();
 // The bytes that set the modes again after a stop.
 std::string TerminalModesAgain();
-// The bytes that give the modes back, and the cursor shape when the
+// The bytes that give the terminal back as the start found it: the scroll
+// region, the pen and auto-wrap reset, the modes given back, the cursor
+// shown, the normal screen, and then, on it, the cursor shape when the
 // program changed it.
-std::string TerminalModesGivenBack(bool cursorShapeChanged);
+std::string TerminalGivenBack(bool cursorShapeChanged);
 // Whether the way out can put back a cursor shape the program changes: the
-// terminal told its shape, or its default is known. Elsewhere the program
-// leaves the shape alone.
+// terminal told its shape, or it is the Linux console with its own default.
+// Elsewhere (st, Alacritty and Konsole cannot tell a shape the user set)
+// the program leaves the shape alone.
 bool CursorShapeCanBeGivenBack();
 
 // ---- The tty ----------------------------------------------------------------
@@ -259,6 +289,13 @@ void AwaitTerminal(int timeoutMs);
 // Does nothing when the terminal is not held.
 void LeaveTerminal(const std::string& normalScreen);
 bool TerminalHeld();
+// Ctrl+Z: the program stops as for SIGTSTP, sent to its process group as
+// the terminal's own Ctrl+Z would be, where a job-control shell can resume
+// it; where none can, it only rings the bell.
+void StopKeyPressed();
+// No process of the group has a parent in another group of the same
+// session: no job-control shell waits for it, and a stop would be for good.
+bool ProcessGroupOrphaned();
 
 // ---- Exit -------------------------------------------------------------------
 

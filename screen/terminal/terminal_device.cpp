@@ -1,6 +1,8 @@
 // The console device on the terminal: keys and pastes from the decoder, the
 // screen through the presenter, every wait in poll(2) on the terminal and
-// the signal pipe.
+// the signal pipe. Ctrl+Z, which raw mode leaves to the program, is the
+// terminal user's way to the shell: taken here, below every key reader, it
+// stops the program and never reaches a reader as a key.
 #include "screen/device.h"
 #include "screen/terminal/terminal.h"
 
@@ -14,12 +16,26 @@ int WaitLimit(int64_t nowMs, int64_t deadlineMs) {
   return decoderLimit >= 0 && decoderLimit < left ? decoderLimit : left;
 }
 
+bool IsStopKey(const TerminalKey& key) { return key.key.character == 0x1A && key.key.scanCode == 0; }
+
+// Stops for each Ctrl+Z at the head of the keys; true when another key waits.
+bool KeyWaiting() {
+  TerminalKey key{};
+  while (PeekDecodedKey(key, SteadyMilliseconds())) {
+    if (!IsStopKey(key)) return true;
+    InputArrival arrival{};
+    TakeDecodedKey(key, arrival, SteadyMilliseconds());
+    StopKeyPressed();
+  }
+  return false;
+}
+
 }  // namespace
 
 bool DeviceTakeKey(PcKey& key, uint8_t& shiftState, InputArrival& arrival) {
   AwaitTerminal(0);
   TerminalKey taken{};
-  if (!TakeDecodedKey(taken, arrival, SteadyMilliseconds())) return false;
+  if (!KeyWaiting() || !TakeDecodedKey(taken, arrival, SteadyMilliseconds())) return false;
   key = taken.key;
   shiftState = taken.shiftState;
   return true;
@@ -49,7 +65,7 @@ void DeviceShow() {
 
 void DeviceWaitKey() {
   DeviceShow();
-  while (!DecodedKeyWaiting(SteadyMilliseconds()) && !DecodedPasteWaiting(SteadyMilliseconds()))
+  while (!KeyWaiting() && !DecodedPasteWaiting(SteadyMilliseconds()))
     AwaitTerminal(WaitLimit(SteadyMilliseconds(), -1));
 }
 
@@ -59,6 +75,7 @@ bool DevicePause(int milliseconds) {
   const int64_t deadline = SteadyMilliseconds() + milliseconds;
   for (;;) {
     const int64_t now = SteadyMilliseconds();
+    KeyWaiting();
     if (DecodedKeyReadAfter(readsBefore, now)) return true;
     if (now >= deadline) return false;
     AwaitTerminal(WaitLimit(now, deadline));

@@ -28,7 +28,7 @@ std::string LoadedCodeset() {
 
 }  // namespace
 
-void ChooseFromEnvironment() {
+CharsetChoice ChooseFromEnvironment() {
   ColourForm form;
   if (!ChooseColourForm(std::getenv("QUORVAL_COLORS"), std::getenv("TERM"),
                         std::getenv("COLORTERM"), form))
@@ -39,13 +39,14 @@ void ChooseFromEnvironment() {
   if (choice == CharsetChoice::BadOverride)
     UsageError("QUORVAL_CHARSET must be utf-8, koi8-r, cp866 or ascii");
   SelectColourForm(form);
-  if (choice == CharsetChoice::Named) {
+  if (choice == CharsetChoice::Named || choice == CharsetChoice::Unnamed) {
     SelectEncoding(encoding);
-    return;
+    return choice;
   }
   const std::string codeset = LoadedCodeset();
   if (codeset.empty())
     SelectEncoding(TerminalEncoding::Ascii);
   else
     SelectCodeset(codeset);
+  return choice;
 }

@@ -2,9 +2,11 @@
 // shape, each given back as the program found it.
 //
 // The start asks the terminal for the state of each mode (DECRQM) and for
-// its cursor shape (DECRQSS), then for its primary device attributes, which
-// every terminal answers, and answers after the others: once they are in, no
-// other answer is on its way. Nothing waits for the answers. A mode answered
+// its cursor shape (DECRQSS) while the normal screen is still the active one,
+// then takes the alternate screen, then asks for its primary device
+// attributes, which every terminal answers, and answers after the others:
+// once they are in, no other answer is on its way, and the decoder takes no
+// more. Nothing waits for the answers. A mode answered
 // as reset is set, and reset on the way out; one answered as set, as fixed,
 // or as unknown to the terminal is left alone. A mode no answer told of by
 // the time the device attributes come, or the program first waits for a key,
@@ -13,11 +15,12 @@
 // that comes later still tells the state as found (its query went out before
 // the set) and corrects the way out.
 //
-// The cursor shape goes back only when the program changed it: to the
-// answered shape, else to the default that VTE, kitty, Konsole, Alacritty
-// and st take ESC [ 0 q for (xterm and rxvt take it for a blinking block);
-// the Linux console has its own form. Where none of these holds, the
-// program does not change the shape at all.
+// The program changes the cursor shape only where it can give it back: where
+// the terminal told its shape, and on the Linux console, whose ESC [ ? 0 c is
+// its own default. A default by name cannot serve: ESC [ 0 q is a blinking
+// block to xterm, and st, Alacritty and Konsole take it for their configured
+// shape, not the one the user set since. The shape goes back after the
+// alternate screen is left, on the screen it was asked on.
 #include "screen/terminal/terminal.h"
 
 namespace {
@@ -53,24 +56,18 @@ std::string SetMode(Mode& mode) {
   return ModeSequence(mode, "h");
 }
 
-bool Given(const char* value) { return value != nullptr && value[0] != '\0'; }
-
 }  // namespace
 
-TerminalKind KindOfTerminal(const TerminalNames& names) {
-  const std::string name = names.term != nullptr ? names.term : "";
+TerminalKind KindOfTerminal(const char* term) {
+  const std::string name = term != nullptr ? term : "";
   TerminalKind terminal{};
   terminal.xterm = name.compare(0, 5, "xterm") == 0;
-  terminal.defaultCursorKnown = Given(names.vteVersion) || name == "xterm-kitty" ||
-                                Given(names.kittyWindowId) || Given(names.konsoleVersion) ||
-                                name == "alacritty" || Given(names.alacrittyWindowId) ||
-                                name == "st" || name.compare(0, 3, "st-") == 0;
   terminal.linuxConsole = name == "linux";
   terminal.gnuScreen = name.compare(0, 6, "screen") == 0;
   return terminal;
 }
 
-std::string StartTerminalModes(const TerminalKind& terminal) {
+std::string StartTerminalModes(const TerminalKind& terminal, const std::string& probe) {
   kind = terminal;
   settled = false;
   shapeKnown = false;
@@ -79,11 +76,16 @@ std::string StartTerminalModes(const TerminalKind& terminal) {
   // The Linux console knows none of the modes and would show the DCS as
   // text: it is asked nothing.
   complete = kind.linuxConsole;
-  if (kind.linuxConsole) return "";
+  if (kind.linuxConsole) return ScreenTaken();
   std::string queries;
   for (const Mode& mode : modes) queries += ModeSequence(mode, "$p");
   if (!kind.gnuScreen) queries += "\x1BP$q q\x1B\\";
-  return queries + "\x1B[c";
+  return queries + ScreenTaken() + probe + "\x1B[c";
+}
+
+std::string ScreenTaken() {
+  return "\x1B[?1049h\x1B[?7l\x1B[?1000l\x1B[?1002l\x1B[?1003l\x1B[?1004l" +
+         TerminalModesAgain();
 }
 
 std::string TerminalReported(const TerminalReport& report) {
@@ -99,6 +101,8 @@ std::string TerminalReported(const TerminalReport& report) {
     case TerminalReport::CursorShape:
       shapeKnown = report.shapeKnown;
       shape = report.shape;
+      return "";
+    case TerminalReport::CursorPosition:
       return "";
     case TerminalReport::DeviceAttributes:
       complete = true;
@@ -125,15 +129,17 @@ std::string TerminalModesAgain() {
   return out;
 }
 
-std::string TerminalModesGivenBack(bool cursorShapeChanged) {
-  std::string out;
+// The presenter keeps a scroll region set between its scrolls; it is the
+// terminal's, not the screen's, and would stay on the normal screen.
+std::string TerminalGivenBack(bool cursorShapeChanged) {
+  std::string out = "\x1B[r\x1B[0m\x1B[?7h";
   for (const Mode& mode : modes)
     if (mode.giveBack) out += ModeSequence(mode, "l");
+  out += "\x1B[?25h\x1B[?1049l";
   if (!cursorShapeChanged) return out;
   if (kind.linuxConsole) return out + "\x1B[?0c";
   if (shapeKnown) return out + "\x1B[" + shape + " q";
-  if (kind.defaultCursorKnown) return out + "\x1B[0 q";
   return out;
 }
 
-bool CursorShapeCanBeGivenBack() { return kind.linuxConsole || shapeKnown || kind.defaultCursorKnown; }
+bool CursorShapeCanBeGivenBack() { return kind.linuxConsole || shapeKnown; }

@@ -1,7 +1,8 @@
 // The encodings the terminal may speak: UTF-8, CP866, KOI8-R and the other
 // single-byte sets that hold the Russian letters (through iconv) and, for
-// anything else, ASCII. Output: one byte string per CP866 byte, built once.
-// Input: typed text decoded into Unicode characters.
+// anything else, ASCII (typed text read as Latin-1 where an 8-bit terminal
+// of a set no name told types it). Output: one byte string per CP866 byte,
+// built once. Input: typed text decoded into Unicode characters.
 //
 // No byte of the screen memory may reach the terminal as a control: 00h-1Fh
 // and 7Fh are glyphs on the PC, and a document full of ESC must not move the
@@ -243,6 +244,11 @@ TypedCharacter DecodeTypedCharacter(const uint8_t* bytes, size_t count, size_t& 
       return character != 0 ? TypedCharacter::Complete : TypedCharacter::Invalid;
     case TerminalEncoding::Cp866:
       character = byte == 0xFF ? char32_t{0x00A0} : Cp866Glyph(byte);
+      return TypedCharacter::Complete;
+    case TerminalEncoding::EightBit:
+      // What an 8-bit xterm sends: Latin-1 (its C1 range is no character).
+      if (byte < 0xA0) return TypedCharacter::Invalid;
+      character = byte;
       return TypedCharacter::Complete;
     default:
       return TypedCharacter::Invalid;

@@ -21,6 +21,13 @@ extern int signalPipe[2];
 extern int lostStatus;
 
 // ---- tty_start_stop.cpp
+// The start's probe of the character set is out and not yet answered.
+extern bool charsetAsked;
+// Nothing is drawn while the start waits for the probe's answer.
+extern bool drawingHeld;
+// The probe's answer: selects the set it tells; true when that changed the
+// set, and the whole screen is to be drawn again.
+bool CharsetAnswered(int column);
 // From the background the terminal stops the program before raw mode is set,
 // until it is brought to the foreground.
 void EnterRawModeInTheForeground();

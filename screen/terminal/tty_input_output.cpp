@@ -20,9 +20,13 @@ void ReadInput() {
     FeedKeyBytes(bytes, static_cast<size_t>(count), SteadyMilliseconds());
     TerminalReport report{};
     bool reported = false;
+    bool redraw = false;
     const bool mayShape = CursorShapeCanBeGivenBack();
     while (TakeTerminalReport(report)) {
-      WriteTerminal(TerminalReported(report));
+      if (report.kind == TerminalReport::CursorPosition)
+        redraw = CharsetAnswered(report.column) || redraw;
+      else
+        WriteTerminal(TerminalReported(report));
       reported = true;
     }
     if (!reported) return;
@@ -30,8 +34,9 @@ void ReadInput() {
     // The terminal told its cursor shape: the cursor takes the program's.
     if (!mayShape && CursorShapeCanBeGivenBack()) {
       PresenterMayShapeCursor(true);
-      PresentNow();
+      redraw = true;
     }
+    if (redraw) PresentNow();
     return;
   }
   if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
@@ -66,7 +71,7 @@ void WriteTerminal(const std::string& bytes) {
 }
 
 void PresentNow() {
-  if (!held) return;
+  if (!held || drawingHeld) return;
   const bool shapeChanged = PresenterChangedCursorShape();
   WriteTerminal(PresentScreen());
   if (PresenterChangedCursorShape() != shapeChanged) KeepFaultRestore();

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "screen/terminal/terminal.h"
 #include "screen/terminal/tty.h"
@@ -93,7 +95,55 @@ void CollectSignals(Signals& signals) {
     }
 }
 
+// The parent of a process, from /proc; 0 when it cannot be read.
+pid_t ParentOf(pid_t process) {
+  if (process == getpid()) return getppid();
+  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  // pid (name) state ppid ...: the name may hold blanks and parentheses.
+  const size_t nameEnd = line.rfind(')');
+  if (nameEnd == std::string::npos) return 0;
+  const size_t parentStart = line.find(' ', nameEnd + 2);
+  if (parentStart == std::string::npos) return 0;
+  return static_cast<pid_t>(std::strtol(line.c_str() + parentStart + 1, nullptr, 10));
+}
+
 }  // namespace
+
+// Up from this process through the members of its group: the first parent
+// outside the group decides. In the same session it is the job-control
+// shell (or a program) that a stop hands the terminal to and that can
+// continue the group; in another session (a terminal window, tmux, sshd
+// started the group's session) nobody can. Where the parents cannot be read,
+// the stop would risk a frozen program: the group counts as orphaned.
+bool ProcessGroupOrphaned() {
+  const pid_t group = getpgrp();
+  const pid_t session = getsid(0);
+  pid_t member = getpid();
+  for (int depth = 0; depth < 64; ++depth) {
+    const pid_t parent = ParentOf(member);
+    if (parent <= 0) return true;
+    const pid_t parentGroup = getpgid(parent);
+    if (parentGroup < 0) return true;
+    if (parentGroup != group) return getsid(parent) != session;
+    member = parent;
+  }
+  return true;
+}
+
+void StopKeyPressed() {
+  if (ProcessGroupOrphaned()) {
+    PresenterBell();
+    PresentNow();
+    return;
+  }
+  // The whole group, as the terminal's own Ctrl+Z stops it: a shell script
+  // that started the program stops with it. The handler notes the signal
+  // before kill returns.
+  kill(0, SIGTSTP);
+  ActOnSignals();
+}
 
 namespace tty {
 

@@ -1,8 +1,10 @@
 // Taking the terminal and giving it back.
 //
-// Start: charset and colours, raw mode, the alternate screen, auto-wrap
-// off (the cell at row 25, column 80 can then be written without scrolling),
-// no mouse tracking, the terminal asked for the modes the program sets.
+// Start: charset and colours, raw mode, the terminal asked for the modes the
+// program sets and its cursor shape, the alternate screen, auto-wrap off (the
+// cell at row 25, column 80 can then be written without scrolling), no mouse
+// tracking; where no name told the character set, the terminal asked how it
+// shows é, and nothing drawn until it has told.
 // Every way out, and a stop, goes through one routine that puts back what
 // the start changed.
 #include <fcntl.h>
@@ -23,6 +25,8 @@ volatile std::sig_atomic_t held = false;
 termios savedModes;
 int signalPipe[2] = {-1, -1};
 int lostStatus = 0;
+bool charsetAsked = false;
+bool drawingHeld = false;
 
 }  // namespace tty
 
@@ -76,6 +80,22 @@ void AwaitLateReports() {
   }
 }
 
+// Draws nothing until the probe's answer has come, or the device attributes
+// behind it, or CharsetProbeWaitMs have passed: drawn in UTF-8, an 8-bit
+// terminal would take bytes of it for C1 controls. Keys typed meanwhile are
+// kept.
+void AwaitCharsetAnswer() {
+  const int64_t deadline = SteadyMilliseconds() + CharsetProbeWaitMs;
+  drawingHeld = true;
+  while (charsetAsked && !TerminalReportsComplete()) {
+    const int64_t left = deadline - SteadyMilliseconds();
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (left <= 0 || poll(&input, 1, static_cast<int>(left)) <= 0) break;
+    ReadInput();
+  }
+  drawingHeld = false;
+}
+
 // The one routine that puts the terminal back as the start found it.
 void GiveBackTerminal(const std::string& normalScreen) {
   AwaitLateReports();
@@ -107,11 +127,17 @@ void EnterRawModeInTheForeground() {
   sigaction(SIGTTOU, &handler, nullptr);
 }
 
-// Mouse tracking off, should a program before us have left it on: its
-// reports would arrive as keys, the plain ones partly as typed characters.
-// Then the modes the program holds set (none yet at the start).
-void TakeScreen() {
-  WriteTerminal("\x1B[?1049h\x1B[?7l\x1B[?1000l\x1B[?1002l\x1B[?1003l" + TerminalModesAgain());
+void TakeScreen() { WriteTerminal(ScreenTaken()); }
+
+bool CharsetAnswered(int column) {
+  // Asked once; a position that nobody asked for tells nothing.
+  if (!charsetAsked) return false;
+  charsetAsked = false;
+  const TerminalEncoding encoding = ProbedEncoding(column);
+  if (encoding == SelectedEncoding()) return false;
+  SelectEncoding(encoding);
+  ForgetTerminalScreen();
+  return true;
 }
 
 // Even when the size looks the same: the terminal may have redrawn or lost
@@ -123,12 +149,7 @@ void Repaint() {
   PresentNow();
 }
 
-// The presenter keeps a scroll region set between its scrolls; it is the
-// terminal's, not the screen's, and would stay on the normal screen.
-std::string RestoreBytes() {
-  return "\x1B[r\x1B[0m\x1B[?7h" + TerminalModesGivenBack(PresenterChangedCursorShape()) +
-         "\x1B[?25h\x1B[?1049l";
-}
+std::string RestoreBytes() { return TerminalGivenBack(PresenterChangedCursorShape()); }
 
 // From a background process group the terminal refuses tcsetattr (and,
 // under stty tostop, writes) with SIGTTOU; blocked, the signal is not sent
@@ -151,16 +172,13 @@ void GiveBackFromAnyGroup(const std::string& normalScreen) {
 }  // namespace tty
 
 void StartTerminal() {
-  ChooseFromEnvironment();
+  const CharsetChoice charset = ChooseFromEnvironment();
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) ||
       tcgetattr(STDIN_FILENO, &savedModes) < 0) {
     std::fputs("quorval: standard input and output must be a terminal\n", stderr);
     std::exit(1);
   }
-  const TerminalNames names{std::getenv("TERM"), std::getenv("VTE_VERSION"),
-                            std::getenv("KITTY_WINDOW_ID"), std::getenv("KONSOLE_VERSION"),
-                            std::getenv("ALACRITTY_WINDOW_ID")};
-  const TerminalKind kind = KindOfTerminal(names);
+  const TerminalKind kind = KindOfTerminal(std::getenv("TERM"));
 
   if (pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) < 0) {
     std::perror("quorval: pipe");
@@ -178,11 +196,14 @@ void StartTerminal() {
   TerminalSize(rows, columns);
   ResetPresenter(rows, columns, kind.linuxConsole);
   ResetKeyDecoder();
-  TakeScreen();
+  charsetAsked = CharsetProbeWanted(charset, kind.linuxConsole);
   queriesSentMs = SteadyMilliseconds();
-  WriteTerminal(StartTerminalModes(kind));
+  const std::string start = StartTerminalModes(kind, charsetAsked ? CharsetProbe() : "");
+  if (!TerminalReportsComplete()) ExpectTerminalAnswers();
+  WriteTerminal(start);
   PresenterMayShapeCursor(CursorShapeCanBeGivenBack());
   KeepFaultRestore();
+  if (charsetAsked) AwaitCharsetAnswer();
 }
 
 bool TerminalHeld() { return held; }

@@ -48,6 +48,38 @@ TEST(CharsetEndToEnd, WithoutAUsableLocaleRussianIsShownAndTypedInUtf8) {
   }
 }
 
+// An xterm started in the C locale is 8-bit and takes the UTF-8 bytes
+// 80h-9Fh for C1 controls. Asked, it shows é in two cells: from then on it
+// gets no byte above 7Fh (the probe's é is the only one), nothing having
+// been drawn before the answer, and the screen stays whole in ASCII.
+TEST(CharsetEndToEnd, AnEightBitTerminalThatNoNameToldGetsNoByteAbove7Fh) {
+  ProgramSandbox sandbox;
+  sandbox.UseDocument("viewer/k73qv.txt");
+  PtyOptions options = sandbox.Options();
+  options.environment.push_back({"LANG", "C"});
+  options.eightBit = true;
+  PtyTerminal terminal(options);
+  ASSERT_TRUE(terminal.WaitForText("Policy Viewer: CONTENTS")) << terminal.ScreenText();
+  ASSERT_TRUE(terminal.WaitForText("   1.2. ????")) << terminal.ScreenText();
+  EXPECT_NE(terminal.ScreenText().find("\n-----"), std::string::npos) << terminal.ScreenText();
+  Press(terminal, Keys::F7);
+  ASSERT_TRUE(terminal.WaitForText("Search for the string")) << terminal.ScreenText();
+  Press(terminal, "x");
+  EXPECT_NE(terminal.Row(9).find("| x"), std::string::npos) << terminal.Row(9);
+  Press(terminal, Keys::Esc);
+  terminal.Send(Keys::Esc);
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+
+  std::string output = terminal.Output();
+  const size_t probe = output.find("\xC3\xA9\x1B[6n");
+  ASSERT_NE(probe, std::string::npos) << "not asked";
+  output.erase(probe, 2);
+  for (size_t at = 0; at < output.size(); ++at)
+    ASSERT_LT(static_cast<unsigned char>(output[at]), 0x80)
+        << "byte " << at << " of " << output.size() << ": "
+        << testing::PrintToString(output.substr(at > 20 ? at - 20 : 0, 40));
+}
+
 TEST(ColoursEndToEnd, TheTextComesInTheFormTheEnvironmentChooses) {
   struct Case {
     std::vector<std::pair<std::string, std::string>> environment;

@@ -49,7 +49,8 @@ std::vector<std::string> InheritedChoices() {
 }  // namespace
 
 PtyTerminal::PtyTerminal(const PtyOptions& options)
-    : answerQueries_(options.answerQueries), screen_(options.rows, options.columns) {
+    : answerQueries_(options.answerQueries),
+      screen_(options.rows, options.columns, !options.eightBit) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
   size.ws_col = static_cast<unsigned short>(options.columns);
@@ -124,7 +125,7 @@ bool PtyTerminal::Pump(int timeoutMs) {
 // Blocked in poll(2) for longer than a lone Esc takes to become a key: a
 // short poll is the key decoder waiting for the rest of a sequence.
 bool PtyTerminal::BlockedInPoll() {
-  std::ifstream syscallFile("/proc/" + std::to_string(pid_) + "/syscall");
+  std::ifstream syscallFile("/proc/" + std::to_string(watched_ > 0 ? watched_ : pid_) + "/syscall");
   long number = -1;
   unsigned long fds = 0, count = 0, timeout = 0;
   if (!(syscallFile >> number)) {

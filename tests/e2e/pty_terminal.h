@@ -31,6 +31,9 @@ struct PtyOptions {
   // The emulator's answers to the program's queries go back to it, as a
   // terminal's do; false plays a terminal that never answers.
   bool answerQueries = true;
+  // Plays an 8-bit terminal (xterm started in the C locale): every byte is
+  // a cell, 80h-9Fh are C1 controls.
+  bool eightBit = false;
 };
 
 class PtyTerminal {
@@ -51,6 +54,9 @@ class PtyTerminal {
   // Waits until the program blocks in poll(2) for a key with all its output
   // read; false on time-out or when the program ended.
   bool WaitUntilIdle(int timeoutMs = 5000);
+  // From now on WaitUntilIdle watches this process, which the program
+  // started (as a shell starts the viewer), in its place.
+  void WatchForIdle(pid_t process) { watched_ = process; }
   // Waits until the screen shows text (UTF-8) somewhere; false on time-out.
   bool WaitForText(const std::string& text, int timeoutMs = 5000);
   // Waits for the program's end; its exit status, or 128 + the signal that
@@ -91,6 +97,7 @@ class PtyTerminal {
 
   int master_ = -1;
   pid_t pid_ = -1;
+  pid_t watched_ = -1;
   int status_ = -1;
   bool answerQueries_;
   int killedBy_ = 0;

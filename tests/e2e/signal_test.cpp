@@ -1,7 +1,9 @@
 // The real program under signals: every asynchronous signal that would end
 // it ends it as SIGTERM does, a fault still kills it but leaves the terminal
-// restored, each job-control stop gives the terminal back first, and a write
-// past the file-size limit is a failed write, not a signal.
+// restored, each job-control stop gives the terminal back first, Ctrl+Z
+// stops it where a job-control shell can resume it and only rings the bell
+// elsewhere, and a write past the file-size limit is a failed write, not a
+// signal.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -11,10 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/fault_checks.h"
+#include "tests/e2e/press.h"
 #include "tests/e2e/program_sandbox.h"
 #include "tests/e2e/pty_terminal.h"
 
@@ -222,6 +226,99 @@ TEST(Signals, InTheBackgroundTheProgramStopsWithoutTouchingTheTerminalAndComesUp
   EXPECT_TRUE(RawModes(shell.Modes()));
   shell.Send(Keys::Esc);
   EXPECT_TRUE(shell.WaitForText("[exit 0]")) << shell.ScreenText();
+}
+
+// The viewer that a shell started: its child named quorval, found in /proc.
+pid_t ViewerStartedBy(pid_t shell) {
+  for (int tries = 0; tries < 250; ++tries, usleep(20000))
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      std::ifstream stat(entry.path() / "stat");
+      std::string line;
+      if (!std::getline(stat, line) || line.find("(quorval) ") == std::string::npos) continue;
+      const size_t end = line.rfind(')');
+      std::istringstream fields(line.substr(end + 2));
+      char state = 0;
+      pid_t parent = 0;
+      fields >> state >> parent;
+      if (parent == shell) return std::stoi(entry.path().filename().string());
+    }
+  return -1;
+}
+
+// A job-control shell that says when the program stopped, waits for a line,
+// and brings it back with fg, as often as it stops.
+PtyOptions UnderAJobControlShell(const ProgramSandbox& sandbox) {
+  PtyOptions options = sandbox.Options();
+  options.argv = {"/bin/sh", "-m", "-c",
+                  "./quorval; s=$?; n=1; while [ $s -gt 128 ]; do echo \"stopped $n\"; "
+                  "n=$((n + 1)); read line; fg >/dev/null; s=$?; done; echo \"[exit $s]\""};
+  return options;
+}
+
+// Raw mode leaves Ctrl+Z to the program: it stops as for SIGTSTP wherever it
+// waits for a key (the contents, the help, the search prompt), the terminal
+// given back to the shell, and fg brings the same screen back. kitty's form
+// of the key does the same; neither is typed into the prompt.
+TEST(Signals, CtrlZStopsTheProgramUnderAJobControlShellAndFgBringsItsScreenBack) {
+  ProgramSandbox sandbox;
+  sandbox.UseDocument(Document);
+  PtyTerminal shell(UnderAJobControlShell(sandbox));
+  ASSERT_TRUE(shell.WaitForText(ContentsTitle)) << shell.ScreenText();
+  const pid_t viewer = ViewerStartedBy(shell.Pid());
+  ASSERT_GT(viewer, 0);
+  shell.WatchForIdle(viewer);
+  struct Place {
+    const char* what;
+    std::vector<std::string> keys;  // from the contents
+    std::string ctrlZ;
+    std::string shown;  // on the screen before and after the stop
+  };
+  const Place places[] = {
+      {"the contents", {}, "\x1A", ContentsTitle},
+      {"the help", {Keys::F1}, "\x1A", "ПРОСМОТР"},
+      {"the search prompt", {Keys::F7, "a", "b"}, "\x1B[122;5u", "║ ab"},
+  };
+  int stops = 0;
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.what);
+    for (const std::string& key : place.keys) Press(shell, key);
+    ASSERT_TRUE(shell.WaitForText(place.shown)) << shell.ScreenText();
+    ASSERT_TRUE(shell.WaitUntilIdle());
+    shell.Send(place.ctrlZ);
+    ASSERT_TRUE(shell.WaitForText("stopped " + std::to_string(++stops))) << shell.ScreenText();
+    ExpectTerminalRestored(shell);
+
+    shell.Send("\r");
+    ASSERT_TRUE(shell.WaitForText(place.shown)) << shell.ScreenText();
+    ASSERT_TRUE(shell.WaitUntilIdle());
+    EXPECT_TRUE(shell.OnAlternateScreen());
+    EXPECT_TRUE(RawModes(shell.Modes()));
+    if (place.keys.empty()) continue;
+    if (place.keys[0] == Keys::F7) {
+      Press(shell, "c");
+      EXPECT_NE(shell.Row(9).find("║ abc "), std::string::npos) << shell.Row(9);
+    }
+    Press(shell, Keys::Esc);
+  }
+  shell.Send(Keys::Esc);
+  EXPECT_TRUE(shell.WaitForText("[exit 0]")) << shell.ScreenText();
+}
+
+// Where no job-control shell can resume it (here the terminal's own command,
+// as in xterm -e or a tmux window), a stop would freeze it for good: Ctrl+Z
+// rings the bell and the program goes on.
+TEST(Signals, CtrlZWhereNoShellCanResumeTheProgramOnlyRingsTheBell) {
+  ProgramSandbox sandbox;
+  sandbox.UseDocument(Document);
+  const auto terminal = StartViewer(sandbox);
+  const size_t mark = terminal->OutputMark();
+  terminal->Send("\x1A");
+  ASSERT_TRUE(terminal->WaitUntilIdle()) << "stopped or ended";
+  EXPECT_NE(terminal->Output().find('\a', mark), std::string::npos) << "no bell";
+  EXPECT_TRUE(terminal->OnAlternateScreen());
+  EXPECT_TRUE(RawModes(terminal->Modes()));
+  terminal->Send(Keys::Esc);
+  EXPECT_EQ(terminal->WaitForExit(), 0);
 }
 
 // The limit lets the title block through, not the section after it.

@@ -57,7 +57,9 @@ TEST(TerminalModesEndToEnd, WithoutAnswersOnlyWhatItSetGoesBackAndTheShapeOnlyWh
   };
   const Case cases[] = {
       {"xterm", {}, {"\x1B[?2004l", "\x1B[?1007l", "\x1B[?1036l"}, {" q"}},
-      {"VTE", {{"VTE_VERSION", "7000"}}, {"\x1B[?2004l", "\x1B[?1036l", "\x1B[0 q"}, {}},
+      // No name stands for a shape the user set since the terminal began.
+      {"VTE", {{"VTE_VERSION", "7000"}}, {"\x1B[?2004l", "\x1B[?1036l"}, {" q"}},
+      {"st", {{"TERM", "st-256color"}}, {"\x1B[?2004l"}, {" q"}},
       {"screen", {{"TERM", "screen"}}, {"\x1B[?2004l"}, {"\x1B[?1007", "\x1B[?1036", " q"}},
   };
   for (const Case& c : cases) {
@@ -69,7 +71,27 @@ TEST(TerminalModesEndToEnd, WithoutAnswersOnlyWhatItSetGoesBackAndTheShapeOnlyWh
       EXPECT_NE(wayOut.find(sequence), std::string::npos) << testing::PrintToString(sequence);
     for (const std::string& sequence : c.notSent)
       EXPECT_EQ(wayOut.find(sequence), std::string::npos) << testing::PrintToString(sequence);
+    // Nor while it ran: the demo's cursor is shown, in the shape it asks for.
+    for (const std::string shape : {"\x1B[1 q", "\x1B[3 q"})
+      EXPECT_EQ(whileRunning.find(shape), std::string::npos) << testing::PrintToString(shape);
   }
+}
+
+// On a terminal that answers the device attributes but no mode query, a mode
+// report that comes after that answer was typed or pasted: it does not stop
+// the program from giving back the bracketed paste that it set.
+TEST(TerminalModesEndToEnd, AModeReportAfterTheAttributesAnswerIsNotBelieved) {
+  PtyTerminal terminal(DemoOptions({}, false));
+  ASSERT_TRUE(terminal.WaitUntilIdle()) << terminal.ScreenText();
+  ASSERT_NE(terminal.Output().find("\x1B[?2004h"), std::string::npos);
+  terminal.Send("\x1B[?64;1;2c");
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send("\x1B[?2004;1$y");
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send(Keys::Esc);
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+  EXPECT_NE(WayOut(terminal).find("\x1B[?2004l"), std::string::npos)
+      << testing::PrintToString(WayOut(terminal));
 }
 
 // A program that fails at once leaves before the answers have come: it waits

@@ -76,12 +76,13 @@ uint32_t ShownRgb(const VTermColor& colour, ColourSent sent) {
 
 }  // namespace
 
-EmulatedScreen::EmulatedScreen(int rows, int columns)
+EmulatedScreen::EmulatedScreen(int rows, int columns, bool utf8)
     : vterm_(vterm_new(rows, columns)),
       screen_(vterm_obtain_screen(vterm_)),
       rows_(rows),
-      columns_(columns) {
-  vterm_set_utf8(vterm_, 1);
+      columns_(columns),
+      utf8_(utf8) {
+  vterm_set_utf8(vterm_, utf8 ? 1 : 0);
   vterm_output_set_callback(vterm_, EmulatedScreenCallbacks::Output, this);
   vterm_screen_set_callbacks(screen_, &Callbacks, this);
   vterm_screen_enable_altscreen(screen_, 1);
@@ -91,6 +92,11 @@ EmulatedScreen::EmulatedScreen(int rows, int columns)
 EmulatedScreen::~EmulatedScreen() { vterm_free(vterm_); }
 
 void EmulatedScreen::Feed(const std::string& bytes) {
+  if (!utf8_) {
+    vterm_input_write(vterm_, bytes.data(), bytes.size());
+    vterm_screen_flush_damage(screen_);
+    return;
+  }
   std::string text = heldUtf8_ + bytes;
   heldUtf8_.clear();
   // Holds back a lead byte and its continuations when the character needs

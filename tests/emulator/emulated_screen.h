@@ -31,7 +31,9 @@ struct CellColours {
 
 class EmulatedScreen {
  public:
-  EmulatedScreen(int rows, int columns);
+  // utf8 false plays an 8-bit terminal (xterm in the C locale): each byte
+  // a cell, 80h-9Fh C1 controls.
+  EmulatedScreen(int rows, int columns, bool utf8 = true);
   ~EmulatedScreen();
   EmulatedScreen(const EmulatedScreen&) = delete;
   EmulatedScreen& operator=(const EmulatedScreen&) = delete;
@@ -66,6 +68,7 @@ class EmulatedScreen {
   bool cursorVisible_ = true;
   bool cursorBlock_ = true;
   bool alternateScreen_ = false;
+  bool utf8_;
   // The start of a UTF-8 character that the last piece cut off: libvterm
   // shows a character split across two writes as two U+FFFD.
   std::string heldUtf8_;

@@ -1,6 +1,7 @@
 // The key decoder on arbitrary terminal input in any of the encodings,
 // split into reads at chosen points and at chosen times, the keys, pastes
-// and reports taken after every read and once more after the timeouts.
+// and reports taken after every read and once more after the timeouts;
+// with the start's answers expected or not, and never a report outside them.
 // Then a paste of arbitrary text spread over more than a second, with reads
 // never a second apart: nothing of it may come out as a key, and the key
 // after its end comes after it.
@@ -18,6 +19,10 @@ namespace {
 
 constexpr size_t LongestRead = 64;
 const std::string PasteStart = "\x1B[200~", PasteEnd = "\x1B[201~";
+
+// Reports may come: the start's answers are expected, and the device
+// attributes' answer that ends them has not come.
+bool answersCount = false;
 
 struct Taken {
   int keys = 0;
@@ -49,6 +54,8 @@ Taken TakeAll(int64_t nowMs) {
   }
   TerminalReport report{};
   while (TakeTerminalReport(report)) {
+    if (!answersCount) std::abort();
+    if (report.kind == TerminalReport::DeviceAttributes) answersCount = false;
   }
   // The bytes held wait no longer than the Esc timeout, a paste no longer
   // than its own.
@@ -98,8 +105,11 @@ void SlowPaste(FuzzedDataProvider& input, int64_t& nowMs) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   SelectEncoding(input.PickValueInArray({TerminalEncoding::Utf8, TerminalEncoding::Koi8r,
-                                         TerminalEncoding::Cp866, TerminalEncoding::Ascii}));
+                                         TerminalEncoding::Cp866, TerminalEncoding::Ascii,
+                                         TerminalEncoding::EightBit}));
   ResetKeyDecoder();
+  answersCount = input.ConsumeBool();
+  if (answersCount) ExpectTerminalAnswers();
   int64_t nowMs = 0;
   const size_t rawBytes = input.ConsumeIntegralInRange<size_t>(0, size);
   size_t used = 0;

@@ -15,18 +15,20 @@ TEST(CharsetChoice, TheOverrideThenTheFirstLocaleNameDecide) {
     CharsetChoice choice;
     TerminalEncoding encoding;  // when Named
   };
-  const CharsetChoice Named = CharsetChoice::Named, FromLocale = CharsetChoice::FromLocale;
+  const CharsetChoice Named = CharsetChoice::Named, FromLocale = CharsetChoice::FromLocale,
+                      Unnamed = CharsetChoice::Unnamed;
   const TerminalEncoding Utf8 = TerminalEncoding::Utf8, Koi8r = TerminalEncoding::Koi8r,
                          Cp866 = TerminalEncoding::Cp866, Ascii = TerminalEncoding::Ascii;
   const Case cases[] = {
-      // Nothing said of the terminal: every terminal emulator speaks UTF-8.
-      {nullptr, nullptr, nullptr, nullptr, Named, Utf8},
-      {nullptr, "", "", "", Named, Utf8},
-      {nullptr, nullptr, nullptr, "C", Named, Utf8},
-      {nullptr, nullptr, nullptr, "POSIX", Named, Utf8},
-      {nullptr, nullptr, nullptr, "ru_RU", Named, Utf8},
-      {nullptr, nullptr, nullptr, "sr_RS@latin", Named, Utf8},
-      {nullptr, nullptr, nullptr, "ru_RU.", Named, Utf8},
+      // Nothing said of the terminal: every terminal emulator speaks UTF-8,
+      // unless the terminal itself tells otherwise.
+      {nullptr, nullptr, nullptr, nullptr, Unnamed, Utf8},
+      {nullptr, "", "", "", Unnamed, Utf8},
+      {nullptr, nullptr, nullptr, "C", Unnamed, Utf8},
+      {nullptr, nullptr, nullptr, "POSIX", Unnamed, Utf8},
+      {nullptr, nullptr, nullptr, "ru_RU", Unnamed, Utf8},
+      {nullptr, nullptr, nullptr, "sr_RS@latin", Unnamed, Utf8},
+      {nullptr, nullptr, nullptr, "ru_RU.", Unnamed, Utf8},
       // A named set, whether or not the locale exists here.
       {nullptr, nullptr, nullptr, "C.UTF-8", Named, Utf8},
       {nullptr, nullptr, nullptr, "en_US.UTF-8", Named, Utf8},
@@ -49,7 +51,7 @@ TEST(CharsetChoice, TheOverrideThenTheFirstLocaleNameDecide) {
       {nullptr, "ru_RU.KOI8-R", "C.UTF-8", "ru_RU.CP866", Named, Koi8r},
       {nullptr, "", "ru_RU.CP866", "C.UTF-8", Named, Cp866},
       {nullptr, nullptr, "", "ru_RU.KOI8-R", Named, Koi8r},
-      {nullptr, "C", "ru_RU.KOI8-R", nullptr, Named, Utf8},
+      {nullptr, "C", "ru_RU.KOI8-R", nullptr, Unnamed, Utf8},
       // The override before them all; empty is unset.
       {"utf-8", "ru_RU.KOI8-R", nullptr, nullptr, Named, Utf8},
       {"koi8-r", nullptr, nullptr, "C.UTF-8", Named, Koi8r},
@@ -64,10 +66,53 @@ TEST(CharsetChoice, TheOverrideThenTheFirstLocaleNameDecide) {
     TerminalEncoding encoding = TerminalEncoding::Ascii;
     const CharsetChoice choice = ChooseCharset(c.override, c.lcAll, c.lcCtype, c.lang, encoding);
     EXPECT_EQ(choice, c.choice) << where;
-    if (choice == CharsetChoice::Named) {
+    if (choice == CharsetChoice::Named || choice == CharsetChoice::Unnamed) {
       EXPECT_EQ(encoding, c.encoding) << where;
     }
   }
+}
+
+// Only a set no name told is asked of the terminal, never on the Linux
+// console; the answer's column after é at column 1 decides, no answer is
+// UTF-8 as before.
+TEST(CharsetChoice, TheTerminalIsAskedOnlyWhereNoNameToldAndItsAnswerDecides) {
+  struct Case {
+    const char* override;
+    const char* lang;
+    bool linuxConsole;
+    bool asked;
+    int reportedColumn;  // 0: no answer
+    TerminalEncoding encoding;
+  };
+  const TerminalEncoding Utf8 = TerminalEncoding::Utf8, EightBit = TerminalEncoding::EightBit,
+                         Koi8r = TerminalEncoding::Koi8r, Cp866 = TerminalEncoding::Cp866;
+  const Case cases[] = {
+      {nullptr, "C", false, true, 2, Utf8},
+      {nullptr, "C", false, true, 3, EightBit},
+      {nullptr, "C", false, true, 0, Utf8},
+      {nullptr, nullptr, false, true, 3, EightBit},
+      {nullptr, "ru_RU", false, true, 3, EightBit},
+      {nullptr, "POSIX", false, true, 4, Utf8},  // no width of é that we know
+      {nullptr, "C", true, false, 0, Utf8},
+      // A set named is never second-guessed, and nothing waits.
+      {nullptr, "C.UTF-8", false, false, 0, Utf8},
+      {nullptr, "ru_RU.KOI8-R", false, false, 0, Koi8r},
+      {"utf-8", "C", false, false, 0, Utf8},
+      {"cp866", nullptr, false, false, 0, Cp866},
+  };
+  for (const Case& c : cases) {
+    const std::string where = std::string(c.override ? c.override : "-") + " " +
+                              (c.lang ? c.lang : "-") + (c.linuxConsole ? " linux" : "") +
+                              " column " + std::to_string(c.reportedColumn);
+    TerminalEncoding encoding = TerminalEncoding::Ascii;
+    const CharsetChoice choice = ChooseCharset(c.override, nullptr, nullptr, c.lang, encoding);
+    const bool asked = CharsetProbeWanted(choice, c.linuxConsole);
+    EXPECT_EQ(asked, c.asked) << where;
+    if (asked) encoding = ProbedEncoding(c.reportedColumn);
+    EXPECT_EQ(encoding, c.encoding) << where;
+  }
+  // é in UTF-8: two bytes, neither of them a C1 control to an 8-bit terminal.
+  EXPECT_NE(CharsetProbe().find("\x1B[1;1H\xC3\xA9\x1B[6n"), std::string::npos);
 }
 
 TEST(CharsetChoice, AnyOtherOverrideIsRefused) {

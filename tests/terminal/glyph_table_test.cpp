@@ -182,17 +182,22 @@ TEST(TerminalEncodings, Cp866PassesItsBytesThrough) {
   EXPECT_EQ(GlyphBytes(0xFF), " ");
 }
 
-TEST(TerminalEncodings, AsciiDrawsFramesWithPlusMinusAndBar) {
-  SelectEncoding(TerminalEncoding::Ascii);
-  EXPECT_EQ(GlyphBytes(0xC9), "+");  // ╔
-  EXPECT_EQ(GlyphBytes(0xDA), "+");  // ┌
-  EXPECT_EQ(GlyphBytes(0xCD), "-");  // ═
-  EXPECT_EQ(GlyphBytes(0xC4), "-");  // ─
-  EXPECT_EQ(GlyphBytes(0xBA), "|");  // ║
-  EXPECT_EQ(GlyphBytes(0xB3), "|");  // │
-  for (int byte = 0; byte < 256; ++byte) {
-    EXPECT_TRUE(PrintableAscii(GlyphBytes(static_cast<uint8_t>(byte)))) << std::hex << byte;
+// ASCII, and an 8-bit terminal of a set no name told, which takes the bytes
+// 80h-9Fh for C1 controls: no byte above 7Fh.
+TEST(TerminalEncodings, AsciiAndEightBitDrawFramesWithPlusMinusAndBar) {
+  for (const TerminalEncoding encoding : {TerminalEncoding::Ascii, TerminalEncoding::EightBit}) {
+    SelectEncoding(encoding);
+    EXPECT_EQ(GlyphBytes(0xC9), "+");  // ╔
+    EXPECT_EQ(GlyphBytes(0xDA), "+");  // ┌
+    EXPECT_EQ(GlyphBytes(0xCD), "-");  // ═
+    EXPECT_EQ(GlyphBytes(0xC4), "-");  // ─
+    EXPECT_EQ(GlyphBytes(0xBA), "|");  // ║
+    EXPECT_EQ(GlyphBytes(0xB3), "|");  // │
+    for (int byte = 0; byte < 256; ++byte) {
+      EXPECT_TRUE(PrintableAscii(GlyphBytes(static_cast<uint8_t>(byte)))) << std::hex << byte;
+    }
   }
+  SelectEncoding(TerminalEncoding::Utf8);
 }
 
 TEST(TerminalEncodings, TypedTextDecodesInTheSelectedEncoding) {

@@ -1,8 +1,9 @@
 // The key decoder, fed what real terminals send: tmux 3.3a (send-keys into a
 // pane running `cat` on a raw pty, captured byte for byte), libvterm's
 // keyboard output at run time, the key strings of the terminfo entries
-// linux and rxvt-unicode for the terminals that neither can play, and st's
-// and xterm's documented keys.
+// linux and rxvt-unicode for the terminals that neither can play, st's,
+// xterm's and kitty's documented keys, and PuTTY 0.78's (pterm's) keys in
+// its other keyboard settings, captured as tmux's were.
 #include <gtest/gtest.h>
 #include <vterm.h>
 
@@ -198,6 +199,49 @@ const std::vector<KeyCase>& KeyCases() {
       {"xterm 8-bit meta Alt+z (U+00FA)", "\xC3\xBA", Ext(44), 0},
       {"xterm 8-bit meta Alt+A (U+00C1)", "\xC3\x81", Ext(30), 0},
       {"xterm 8-bit meta Alt+Z (U+00DA)", "\xC3\x9A", Ext(44), 0},
+      {"tmux C-z", "\x1A", Char(26), 0},
+
+      // kitty's CSI codepoint ; modifiers u: Shift, Caps Lock (64) and Num
+      // Lock (128) do not count.
+      {"kitty Alt+ч", "\x1B[1095;3u", Ext(45), 0},
+      {"kitty Alt+Shift+ч", "\x1B[1095;4u", Ext(45), 0},
+      {"kitty Alt+ч, Caps Lock and Num Lock on", "\x1B[1095;195u", Ext(45), 0},
+      {"kitty Alt+w", "\x1B[119;3u", Ext(17), 0},
+      {"kitty Ctrl+Z", "\x1B[122;5u", Char(26), 0},
+      {"kitty Ctrl+Shift+Z", "\x1B[122;6u", Char(26), 0},
+      {"kitty Ctrl+я (on the Z key)", "\x1B[1103;5u", Char(26), 0},
+      {"kitty Ctrl+y", "\x1B[121;5u", Char(25), 0},
+      {"kitty ч", "\x1B[1095u", Char(0xE7), 0},
+      {"kitty x, Num Lock on", "\x1B[120;129u", Char('x'), 0},
+      {"kitty Enter", "\x1B[13u", Char(13), 0},
+      {"kitty Esc", "\x1B[27u", Char(27), 0},
+      {"kitty Tab", "\x1B[9u", Char(9), 0},
+      {"kitty Backspace", "\x1B[127u", Char(8), 0},
+      {"kitty Alt+Enter", "\x1B[13;3u", Ext(28), 0},
+
+      // PuTTY: VT100+ function keys, rxvt Home and End, SCO function and
+      // editing keys (its F1 and F4 there mean something else to others).
+      {"PuTTY VT100+ F5", "\x1BOT", Ext(63), 0},
+      {"PuTTY VT100+ F6", "\x1BOU", Ext(64), 0},
+      {"PuTTY VT100+ F7", "\x1BOV", Ext(65), 0},
+      {"PuTTY VT100+ F8", "\x1BOW", Ext(66), 0},
+      {"PuTTY VT100+ F9", "\x1BOX", Ext(67), 0},
+      {"PuTTY VT100+ F10", "\x1BOY", Ext(68), 0},
+      {"PuTTY rxvt End", "\x1BOw", Ext(79), 0},
+      {"PuTTY SCO F2", "\x1B[N", Ext(60), 0},
+      {"PuTTY SCO F3", "\x1B[O", Ext(61), 0},
+      {"PuTTY SCO F5", "\x1B[Q", Ext(63), 0},
+      {"PuTTY SCO F6", "\x1B[R", Ext(64), 0},
+      {"PuTTY SCO F7", "\x1B[S", Ext(65), 0},
+      {"PuTTY SCO F8", "\x1B[T", Ext(66), 0},
+      {"PuTTY SCO F9", "\x1B[U", Ext(67), 0},
+      {"PuTTY SCO F10", "\x1B[V", Ext(68), 0},
+      {"PuTTY SCO PgUp", "\x1B[I", Ext(73), 0},
+      {"PuTTY SCO PgDn", "\x1B[G", Ext(81), 0},
+      {"PuTTY SCO Ins", "\x1B[L", Ext(82), 0},
+      // xterm's F3 with Shift: a cursor position report only inside the
+      // start's fence.
+      {"xterm Shift+F3", "\x1B[1;2R", Ext(86), LeftShift},
   };
   return cases;
 }
@@ -416,7 +460,16 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
       "\x1BP>|xterm(379)\x1B\\",          // xterm's version, ended by ST
       "\x1BP1$r0m\x1B\\",                 // a setting other than the cursor's
       "\x1B_Gi=1;OK\x1B\\",               // kitty's graphics answer (APC)
-      "\x1B[97;5u",          // kitty's keyboard protocol
+      "\x1B[97;7u",          // kitty's Ctrl+Alt+a
+      "\x1B[97;9u",          // kitty's Super+a
+      "\x1B[49;5u",          // kitty's Ctrl+1: no control character
+      "\x1B[57399u",         // kitty's keypad 0 (private use)
+      "\x1B[8364u",          // €, which CP866 lacks
+      "\x1B[1u",             // a control that is no key
+      "\x1B[97;3:1u",        // with kitty's event type
+      "\x1B[?2004;1$y",      // an answer outside the start's fence
+      "\x1BP1$r2 q\x1B\\",
+      "\x1B[?64;1c",
       "\x1B[27;5;9~",        // xterm's modifyOtherKeys
       "\x1B[1;5;9A",         // three parameters
       "\x1B[12;40R",         // a cursor position report
@@ -460,6 +513,12 @@ TEST(KeyDecoder, TypedTextInKoi8rAndCp866BecomesCp866) {
       {TerminalEncoding::Cp866, "\xE6", Char(0xE6)},
       {TerminalEncoding::Cp866, "\x1B\x96", Ext(17)},     // Alt+Ц
       {TerminalEncoding::Cp866, "\xFF", Char(0xFF)},
+      // An 8-bit terminal that no name told: Latin-1, and 8-bit meta.
+      {TerminalEncoding::EightBit, "\xB0", Char(0xF8)},   // °
+      {TerminalEncoding::EightBit, "\xA0", Char(0xFF)},   // no-break space
+      {TerminalEncoding::EightBit, "\xF8", Ext(45)},      // Alt+x
+      {TerminalEncoding::EightBit, "\xBFx", Char('x')},   // ¿, which CP866 lacks
+      {TerminalEncoding::EightBit, "\x9Bx", Char('x')},   // a C1 control
   };
   for (const Case& c : cases) {
     Reset();
@@ -538,6 +597,7 @@ TEST(KeyDecoder, APasteIsTextInCp866NeverKeysInOneReadOrInAnyTwo) {
       {"ESC, W and a key's sequence are text", "\x1BW\x1B[A\tw\x1B" "x", "W[A w" "x"},
       {"a false start of the end marker", "a\x1B[20b\x1B[201", "a[20b[201"},
       {"Cyrillic kept, what CP866 lacks dropped", "Ёж€😀\x7F\x01", "\xF0\xA6"},
+      {"Ctrl+Z in a paste is no stop", "a\x1Az\x1B[122;5u", "az[122;5u"},
   };
   for (const Case& c : cases) {
     const std::string stream = PasteStart + c.pasted + PasteEnd + "q";
@@ -640,14 +700,15 @@ TEST(KeyDecoder, TheTerminalsAnswersAreReportsNeverKeysInOneReadOrInAnyTwo) {
     TerminalReport report;
   };
   const Case cases[] = {
-      {"\x1B[?2004;2$y", {TerminalReport::ModeState, 2004, 2, false, ""}},
-      {"\x1B[?1036;0$y", {TerminalReport::ModeState, 1036, 0, false, ""}},
-      {"\x1B[?1007;1$y", {TerminalReport::ModeState, 1007, 1, false, ""}},
-      {"\x1BP1$r2 q\x1B\\", {TerminalReport::CursorShape, 0, 0, true, "2"}},
-      {"\x1BP0$r6 q\x1B\\", {TerminalReport::CursorShape, 0, 0, true, "6"}},
-      {"\x1BP0$r\x1B\\", {TerminalReport::CursorShape, 0, 0, false, ""}},
-      {"\x1B[?64;1;2;6;9;15;16;17;18;21;22;28c", {TerminalReport::DeviceAttributes, 0, 0, false, ""}},
-      {"\x1B[?62;c", {TerminalReport::DeviceAttributes, 0, 0, false, ""}},
+      {"\x1B[?2004;2$y", {TerminalReport::ModeState, 2004, 2, false, "", 0}},
+      {"\x1B[?1036;0$y", {TerminalReport::ModeState, 1036, 0, false, "", 0}},
+      {"\x1B[?1007;1$y", {TerminalReport::ModeState, 1007, 1, false, "", 0}},
+      {"\x1BP1$r2 q\x1B\\", {TerminalReport::CursorShape, 0, 0, true, "2", 0}},
+      {"\x1BP0$r6 q\x1B\\", {TerminalReport::CursorShape, 0, 0, true, "6", 0}},
+      {"\x1BP0$r\x1B\\", {TerminalReport::CursorShape, 0, 0, false, "", 0}},
+      {"\x1B[1;3R", {TerminalReport::CursorPosition, 0, 0, false, "", 3}},
+      {"\x1B[?64;1;2;6;9;15;16;17;18;21;22;28c", {TerminalReport::DeviceAttributes, 0, 0, false, "", 0}},
+      {"\x1B[?62;c", {TerminalReport::DeviceAttributes, 0, 0, false, "", 0}},
   };
   for (const Case& c : cases) {
     const std::string stream = c.bytes + "a";
@@ -655,6 +716,7 @@ TEST(KeyDecoder, TheTerminalsAnswersAreReportsNeverKeysInOneReadOrInAnyTwo) {
       if (split > 0 && CutMatters(stream, split) && stream[split - 1] != '\x1B') continue;
       SCOPED_TRACE(c.bytes.substr(1) + ", split after byte " + std::to_string(split));
       Reset();
+      ExpectTerminalAnswers();
       Feed(stream.substr(0, split));
       now += 5;
       Feed(stream.substr(split));
@@ -668,8 +730,39 @@ TEST(KeyDecoder, TheTerminalsAnswersAreReportsNeverKeysInOneReadOrInAnyTwo) {
       EXPECT_EQ(report.state, c.report.state);
       EXPECT_EQ(report.shapeKnown, c.report.shapeKnown);
       EXPECT_EQ(report.shape, c.report.shape);
+      EXPECT_EQ(report.column, c.report.column);
       EXPECT_FALSE(TakeTerminalReport(report));
     }
+  }
+}
+
+// What comes after the device attributes' answer was typed or pasted, were
+// it the very bytes of an answer: it tells nothing and is no key, and xterm's
+// modified F3 is a key again.
+TEST(KeyDecoder, AnswersCountOnlyUntilTheDeviceAttributesAnswerThatFencesThem) {
+  const std::string answers = "\x1B[?2004;2$y\x1BP1$r2 q\x1B\\\x1B[1;3R\x1B[?62;c";
+  const std::string typedLater = "\x1B[?2004;1$y\x1BP1$r4 q\x1B\\\x1B[?62;c\x1B[1;2Ra";
+  for (const bool oneRead : {true, false}) {
+    SCOPED_TRACE(oneRead ? "one read" : "two reads");
+    Reset();
+    ExpectTerminalAnswers();
+    if (oneRead) {
+      Feed(answers + typedLater);
+    } else {
+      Feed(answers);
+      now += 5;
+      Feed(typedLater);
+    }
+    std::vector<TerminalReport::Kind> kinds;
+    TerminalReport report{};
+    while (TakeTerminalReport(report)) kinds.push_back(report.kind);
+    EXPECT_EQ(kinds, (std::vector<TerminalReport::Kind>{
+                         TerminalReport::ModeState, TerminalReport::CursorShape,
+                         TerminalReport::CursorPosition, TerminalReport::DeviceAttributes}));
+    const std::vector<TerminalKey> keys = TakeAll();
+    ASSERT_EQ(keys.size(), 2u) << Describe(keys);
+    EXPECT_EQ(keys[0].key.scanCode, 86) << "Shift+F3";
+    EXPECT_EQ(keys[1].key.character, 'a');
   }
 }
 

@@ -1,7 +1,8 @@
 // The modes the program sets while it runs and the cursor shape, given back
 // as found: what is set, when, and what the way out sends, for terminals
 // that answer the start's queries (before or after the first wait for a
-// key), answer some of them, or never answer; and libvterm's own answers.
+// key), answer some of them, or never answer; the order of the start's
+// bytes; and libvterm's own answers.
 #include <gtest/gtest.h>
 #include <vterm.h>
 
@@ -12,20 +13,25 @@
 
 namespace {
 
-const TerminalKind Xterm = KindOfTerminal({"xterm-256color", nullptr, nullptr, nullptr, nullptr});
-const TerminalKind Screen = KindOfTerminal({"screen", nullptr, nullptr, nullptr, nullptr});
-const TerminalKind Vte = KindOfTerminal({"xterm-256color", "7000", nullptr, nullptr, nullptr});
-const TerminalKind Kitty = KindOfTerminal({"xterm-kitty", nullptr, nullptr, nullptr, nullptr});
-const TerminalKind LinuxConsole = KindOfTerminal({"linux", nullptr, nullptr, nullptr, nullptr});
+const TerminalKind Xterm = KindOfTerminal("xterm-256color");
+const TerminalKind Screen = KindOfTerminal("screen");
+const TerminalKind Kitty = KindOfTerminal("xterm-kitty");
+const TerminalKind St = KindOfTerminal("st-256color");
+const TerminalKind Alacritty = KindOfTerminal("alacritty");
+const TerminalKind LinuxConsole = KindOfTerminal("linux");
 
 TerminalReport Mode(int mode, int state) {
-  return TerminalReport{TerminalReport::ModeState, mode, state, false, ""};
+  return TerminalReport{TerminalReport::ModeState, mode, state, false, "", 0};
 }
 TerminalReport Shape(const std::string& shape) {
-  return TerminalReport{TerminalReport::CursorShape, 0, 0, true, shape};
+  return TerminalReport{TerminalReport::CursorShape, 0, 0, true, shape, 0};
 }
-const TerminalReport NoShape{TerminalReport::CursorShape, 0, 0, false, ""};
-const TerminalReport Attributes{TerminalReport::DeviceAttributes, 0, 0, false, ""};
+const TerminalReport NoShape{TerminalReport::CursorShape, 0, 0, false, "", 0};
+const TerminalReport Attributes{TerminalReport::DeviceAttributes, 0, 0, false, "", 0};
+
+// What the way out sends around the modes and the shape.
+const std::string Before = "\x1B[r\x1B[0m\x1B[?7h";
+const std::string Leave = "\x1B[?25h\x1B[?1049l";
 
 // A report, or (kind ModeState, mode 0) the first wait for a key.
 const TerminalReport FirstWait = Mode(0, 0);
@@ -35,131 +41,162 @@ struct ModesCase {
   TerminalKind kind;
   std::vector<TerminalReport> events;
   std::string sentWhileRunning;
-  std::string givenBack;  // the cursor shape changed
+  std::string givenBack;  // the modes, and the shape after the normal screen is back
 };
 
 const std::vector<ModesCase> Cases = {
     {"all answered before the wait", Xterm,
      {Mode(2004, 2), Mode(1007, 1), Mode(1036, 2), Shape("2"), Attributes, FirstWait},
-     "\x1B[?2004h\x1B[?1036h", "\x1B[?2004l\x1B[?1036l\x1B[2 q"},
+     "\x1B[?2004h\x1B[?1036h", "\x1B[?2004l\x1B[?1036l" + Leave + "\x1B[2 q"},
     {"found set for good, or fixed, or unknown: left alone", Xterm,
      {Mode(2004, 3), Mode(1007, 4), Mode(1036, 0), Shape("6"), Attributes},
-     "", "\x1B[6 q"},
+     "", Leave + "\x1B[6 q"},
     {"no answer on xterm", Xterm, {FirstWait},
-     "\x1B[?2004h\x1B[?1007h\x1B[?1036h", "\x1B[?2004l\x1B[?1007l\x1B[?1036l"},
+     "\x1B[?2004h\x1B[?1007h\x1B[?1036h", "\x1B[?2004l\x1B[?1007l\x1B[?1036l" + Leave},
     {"no answer elsewhere: bracketed paste only", Screen, {FirstWait}, "\x1B[?2004h",
-     "\x1B[?2004l"},
+     "\x1B[?2004l" + Leave},
     {"answers after the wait correct the way out", Xterm,
      {FirstWait, Mode(2004, 1), Mode(1007, 2), Mode(1036, 0), Shape("0"), Attributes},
-     "\x1B[?2004h\x1B[?1007h\x1B[?1036h", "\x1B[?1007l\x1B[0 q"},
+     "\x1B[?2004h\x1B[?1007h\x1B[?1036h", "\x1B[?1007l" + Leave + "\x1B[0 q"},
     {"a late reset mode is set then", Screen, {FirstWait, Mode(1036, 2), Attributes},
-     "\x1B[?2004h\x1B[?1036h", "\x1B[?2004l\x1B[?1036l"},
+     "\x1B[?2004h\x1B[?1036h", "\x1B[?2004l\x1B[?1036l" + Leave},
     {"the device attributes end the wait for answers", Screen,
      {Mode(1007, 2), Attributes, FirstWait}, "\x1B[?1007h\x1B[?2004h",
-     "\x1B[?2004l\x1B[?1007l"},
+     "\x1B[?2004l\x1B[?1007l" + Leave},
     {"only the first answer for a mode counts", Xterm,
      {Mode(2004, 1), Mode(2004, 2), Attributes}, "\x1B[?1007h\x1B[?1036h",
-     "\x1B[?1007l\x1B[?1036l"},
-    {"VTE without a shape: its own default", Vte, {Attributes},
-     "\x1B[?2004h\x1B[?1007h\x1B[?1036h", "\x1B[?2004l\x1B[?1007l\x1B[?1036l\x1B[0 q"},
-    {"kitty that cannot tell the shape: its own default", Kitty, {NoShape, Attributes},
-     "\x1B[?2004h\x1B[?1007h\x1B[?1036h", "\x1B[?2004l\x1B[?1007l\x1B[?1036l\x1B[0 q"},
+     "\x1B[?1007l\x1B[?1036l" + Leave},
+    // st, Alacritty and Konsole cannot tell a shape the user set: no name
+    // stands in for an answer.
+    {"st without a shape: left alone", St, {Attributes}, "\x1B[?2004h",
+     "\x1B[?2004l" + Leave},
+    {"kitty that cannot tell the shape: left alone", Kitty, {NoShape, Attributes},
+     "\x1B[?2004h\x1B[?1007h\x1B[?1036h", "\x1B[?2004l\x1B[?1007l\x1B[?1036l" + Leave},
     {"the Linux console: its own form", LinuxConsole, {FirstWait}, "\x1B[?2004h",
-     "\x1B[?2004l\x1B[?0c"},
+     "\x1B[?2004l" + Leave + "\x1B[?0c"},
 };
 
 TEST(TerminalModes, EachModeAndTheCursorShapeGoBackAsFound) {
   for (const ModesCase& c : Cases) {
     SCOPED_TRACE(c.what);
-    StartTerminalModes(c.kind);
+    StartTerminalModes(c.kind, "");
     std::string sent;
     for (const TerminalReport& event : c.events)
       sent += event.kind == TerminalReport::ModeState && event.mode == 0 ? SettleTerminalModes()
                                                                          : TerminalReported(event);
     sent += SettleTerminalModes();
     EXPECT_EQ(sent, c.sentWhileRunning);
-    EXPECT_EQ(TerminalModesGivenBack(true), c.givenBack);
+    EXPECT_EQ(TerminalGivenBack(true), Before + c.givenBack);
   }
 }
 
 TEST(TerminalModes, AfterAStopTheModesGivenBackAtItAreSetAgain) {
-  StartTerminalModes(Xterm);
+  StartTerminalModes(Xterm, "");
   TerminalReported(Mode(2004, 2));
   TerminalReported(Mode(1007, 1));
   TerminalReported(Attributes);
-  EXPECT_EQ(TerminalModesGivenBack(false), "\x1B[?2004l\x1B[?1036l");
-  EXPECT_EQ(TerminalModesAgain(), "\x1B[?2004h\x1B[?1036h");
+  EXPECT_EQ(TerminalGivenBack(false), Before + "\x1B[?2004l\x1B[?1036l" + Leave);
+  EXPECT_EQ(ScreenTaken(),
+            "\x1B[?1049h\x1B[?7l\x1B[?1000l\x1B[?1002l\x1B[?1003l\x1B[?1004l"
+            "\x1B[?2004h\x1B[?1036h");
 }
 
 TEST(TerminalModes, TheCursorShapeIsLeftAloneWhenTheProgramNeverChangedIt) {
-  for (const TerminalKind& kind : {Xterm, Vte, LinuxConsole}) {
-    StartTerminalModes(kind);
+  for (const TerminalKind& kind : {Xterm, Kitty, LinuxConsole}) {
+    StartTerminalModes(kind, "");
     TerminalReported(Shape("2"));
     TerminalReported(Attributes);
-    const std::string givenBack = TerminalModesGivenBack(false);
+    const std::string givenBack = TerminalGivenBack(false);
     EXPECT_EQ(givenBack.find(" q"), std::string::npos) << givenBack;
     EXPECT_EQ(givenBack.find("?0c"), std::string::npos) << givenBack;
   }
 }
 
-TEST(TerminalModes, TheQueriesEndWithTheDeviceAttributesAndTheLinuxConsoleIsAskedNothing) {
-  const std::string queries = StartTerminalModes(Xterm);
-  EXPECT_EQ(queries,
-            "\x1B[?2004$p\x1B[?1007$p\x1B[?1036$p\x1BP$q q\x1B\\\x1B[c");
+// The mode and shape queries while the normal screen is active (kitty
+// answers the shape of the active screen), the probe on the alternate
+// screen, the device attributes last: their answer fences the others.
+TEST(TerminalModes, TheStartAsksOnTheNormalScreenProbesOnTheAlternateAndEndsWithTheAttributes) {
+  const std::string queries = "\x1B[?2004$p\x1B[?1007$p\x1B[?1036$p\x1BP$q q\x1B\\";
+  const std::string screen = "\x1B[?1049h\x1B[?7l\x1B[?1000l\x1B[?1002l\x1B[?1003l\x1B[?1004l";
+  EXPECT_EQ(StartTerminalModes(Xterm, CharsetProbe()),
+            queries + screen + "\x1B[1;1H\xC3\xA9\x1B[6n\x1B[1;1H\x1B[K" + "\x1B[c");
   EXPECT_FALSE(TerminalReportsComplete());
   TerminalReported(Attributes);
   EXPECT_TRUE(TerminalReportsComplete());
+  EXPECT_EQ(StartTerminalModes(Xterm, ""), queries + screen + "\x1B[c");
+  // GNU screen answers no shape query and would show its body as text.
+  EXPECT_EQ(StartTerminalModes(Screen, ""),
+            "\x1B[?2004$p\x1B[?1007$p\x1B[?1036$p" + screen + "\x1B[c");
 
-  EXPECT_EQ(StartTerminalModes(LinuxConsole), "");
+  EXPECT_EQ(StartTerminalModes(LinuxConsole, ""), screen);
   EXPECT_TRUE(TerminalReportsComplete()) << "nothing to wait for";
 }
 
-TEST(TerminalModes, TheKindOfTerminalComesFromTermAndTheEmulatorsOwnVariables) {
+TEST(TerminalModes, TheKindOfTerminalComesFromTerm) {
   struct Case {
-    TerminalNames names;
-    bool xterm, defaultCursorKnown, linuxConsole;
+    const char* term;
+    bool xterm, linuxConsole, gnuScreen;
   };
   const Case cases[] = {
-      {{"xterm", nullptr, nullptr, nullptr, nullptr}, true, false, false},
-      {{"xterm-256color", "", nullptr, nullptr, nullptr}, true, false, false},
-      {{"xterm-256color", "6800", nullptr, nullptr, nullptr}, true, true, false},  // VTE
-      {{"xterm-kitty", nullptr, nullptr, nullptr, nullptr}, true, true, false},
-      {{"xterm-256color", nullptr, "1", nullptr, nullptr}, true, true, false},     // kitty
-      {{"xterm-256color", nullptr, nullptr, "220401", nullptr}, true, true, false},  // Konsole
-      {{"alacritty", nullptr, nullptr, nullptr, nullptr}, false, true, false},
-      {{"xterm-256color", nullptr, nullptr, nullptr, "94371840"}, true, true, false},  // Alacritty
-      {{"st-256color", nullptr, nullptr, nullptr, nullptr}, false, true, false},
-      {{"stterm", nullptr, nullptr, nullptr, nullptr}, false, false, false},
-      {{"tmux-256color", nullptr, nullptr, nullptr, nullptr}, false, false, false},
-      {{"rxvt-unicode-256color", nullptr, nullptr, nullptr, nullptr}, false, false, false},
-      {{"linux", nullptr, nullptr, nullptr, nullptr}, false, false, true},
-      {{nullptr, nullptr, nullptr, nullptr, nullptr}, false, false, false},
+      {"xterm", true, false, false},
+      {"xterm-256color", true, false, false},
+      {"xterm-kitty", true, false, false},
+      {"alacritty", false, false, false},
+      {"st-256color", false, false, false},
+      {"tmux-256color", false, false, false},
+      {"screen.xterm-256color", false, false, true},
+      {"linux", false, true, false},
+      {nullptr, false, false, false},
   };
   for (const Case& c : cases) {
-    const TerminalKind kind = KindOfTerminal(c.names);
-    SCOPED_TRACE(c.names.term != nullptr ? c.names.term : "(unset)");
+    const TerminalKind kind = KindOfTerminal(c.term);
+    SCOPED_TRACE(c.term != nullptr ? c.term : "(unset)");
     EXPECT_EQ(kind.xterm, c.xterm);
-    EXPECT_EQ(kind.defaultCursorKnown, c.defaultCursorKnown);
     EXPECT_EQ(kind.linuxConsole, c.linuxConsole);
+    EXPECT_EQ(kind.gnuScreen, c.gnuScreen);
   }
 }
 
-TEST(TerminalModes, GnuScreenIsNotAskedForTheCursorShape) {
-  EXPECT_EQ(StartTerminalModes(Screen).find("\x1BP$q"), std::string::npos);
-  EXPECT_NE(StartTerminalModes(Xterm).find("\x1BP$q q\x1B\\"), std::string::npos);
-}
-
-// Where the way out could not put a changed shape back (no answer, no known
-// default: rxvt, screen), the program leaves the shape as it found it.
+// Where the way out could not put a changed shape back (no answer: rxvt,
+// screen, st, Alacritty, Konsole), the program leaves the shape as it found
+// it.
 TEST(TerminalModes, TheCursorShapeIsChangedOnlyWhereItCanBeGivenBack) {
-  StartTerminalModes(Screen);
-  EXPECT_FALSE(CursorShapeCanBeGivenBack());
-  TerminalReported(TerminalReport{TerminalReport::CursorShape, 0, 0, true, "2"});
-  EXPECT_TRUE(CursorShapeCanBeGivenBack()) << "told its shape";
-  for (const TerminalKind& kind : {Vte, Kitty, LinuxConsole}) {
-    StartTerminalModes(kind);
-    EXPECT_TRUE(CursorShapeCanBeGivenBack());
+  for (const TerminalKind& kind : {Screen, St, Alacritty, Kitty, Xterm}) {
+    StartTerminalModes(kind, "");
+    EXPECT_FALSE(CursorShapeCanBeGivenBack());
+    TerminalReported(NoShape);
+    EXPECT_FALSE(CursorShapeCanBeGivenBack()) << "could not tell its shape";
+    TerminalReported(Shape("2"));
+    EXPECT_TRUE(CursorShapeCanBeGivenBack()) << "told its shape";
   }
+  StartTerminalModes(LinuxConsole, "");
+  EXPECT_TRUE(CursorShapeCanBeGivenBack());
+}
+
+// No answer, no shape: the presenter, told so at the start, sends none, and
+// neither does the way out. A told shape comes back on the normal screen.
+TEST(TerminalModes, NoShapeIsSentWithoutAnAnswerAndAToldOneComesBackAfterTheAlternateScreen) {
+  SelectEncoding(TerminalEncoding::Utf8);
+  for (const bool told : {false, true}) {
+    SCOPED_TRACE(told ? "told" : "not told");
+    StartTerminalModes(St, "");
+    if (told) TerminalReported(Shape("4"));
+    TerminalReported(Attributes);
+    ResetPresenter(25, 80, false);
+    PresenterMayShapeCursor(CursorShapeCanBeGivenBack());
+    Cursor = CursorState{5, 5, true, 12, 13};
+    const std::string shown = PresentScreen();
+    const std::string givenBack = TerminalGivenBack(PresenterChangedCursorShape());
+    if (!told) {
+      EXPECT_EQ(shown.find(" q"), std::string::npos);
+      EXPECT_EQ(givenBack.find(" q"), std::string::npos);
+    } else {
+      EXPECT_NE(shown.find("\x1B[3 q"), std::string::npos);
+      EXPECT_GT(givenBack.find("\x1B[4 q"), givenBack.find("\x1B[?1049l"));
+      EXPECT_EQ(givenBack.substr(givenBack.size() - 5), "\x1B[4 q");
+    }
+  }
+  Cursor = CursorState{1, 1, false, 6, 7};
 }
 
 // libvterm, as the end-to-end tests' terminal, answers the queries: bracketed
@@ -168,7 +205,7 @@ TEST(TerminalModes, LibvtermsAnswersGoThroughTheDecoder) {
   VTerm* vterm = vterm_new(25, 80);
   vterm_set_utf8(vterm, 1);
   vterm_screen_reset(vterm_obtain_screen(vterm), 1);
-  const std::string queries = StartTerminalModes(Xterm);
+  const std::string queries = StartTerminalModes(Xterm, "");
   vterm_input_write(vterm, queries.data(), queries.size());
   char answers[256];
   const size_t length = vterm_output_read(vterm, answers, sizeof answers);
@@ -176,6 +213,7 @@ TEST(TerminalModes, LibvtermsAnswersGoThroughTheDecoder) {
 
   SelectEncoding(TerminalEncoding::Utf8);
   ResetKeyDecoder();
+  ExpectTerminalAnswers();
   FeedKeyBytes(reinterpret_cast<const uint8_t*>(answers), length, 0);
   std::string sent;
   TerminalReport report{};
@@ -183,7 +221,7 @@ TEST(TerminalModes, LibvtermsAnswersGoThroughTheDecoder) {
   EXPECT_TRUE(TerminalReportsComplete());
   EXPECT_FALSE(DecodedKeyWaiting(0)) << "an answer typed as a key";
   EXPECT_EQ(sent, "\x1B[?2004h");
-  EXPECT_EQ(TerminalModesGivenBack(true), "\x1B[?2004l\x1B[1 q");
+  EXPECT_EQ(TerminalGivenBack(true), Before + "\x1B[?2004l" + Leave + "\x1B[1 q");
 }
 
 }  // namespace
