@@ -158,7 +158,7 @@ void PasteText(EditField& field) {
 
 void EditLine(int16_t row, int16_t column, int16_t width, std::string& text, CommandCode& code) {
   EditField field{row, column, width, std::vector<int>(static_cast<std::size_t>(width) + 1, EmptyCell),
-                  0, 1, true, ScreenMemory[CellOffset(row, column) + 1]};
+                  0, 1, true, CellsAt(row, column).Attr()};
   // The caller keeps the text within the field; a longer one is cut to it.
   field.n = static_cast<int>(text.size()) < width ? static_cast<int>(text.size()) : width;
   for (int i = 1; i <= field.n; ++i)

@@ -3,8 +3,10 @@
 // its shadow and puts it back when a command key closes it.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "dialogs/dialogs.h"
+#include "screen/cp866_text.h"
 #include "screen/screen.h"
 
 namespace {
@@ -14,70 +16,75 @@ constexpr int16_t KeyNameAttr = 62;
 constexpr int16_t HeadingAttr = 63;
 constexpr int16_t OkAttr = 15;
 
+// The help lines start in column 12: a view's heading from column 32, a
+// key's name from column 12 (a function key's from 13), its dash in column
+// 19 and its description from column 21.
+constexpr int16_t LinesColumn = 12;
+constexpr int16_t HeadingColumn = 32;
+constexpr int16_t DashColumn = 19;
+
+// Room for the longest heading or description, in CP866 bytes.
+constexpr std::size_t TextRoom = 48;
+
+struct KeyLine {
+  int16_t column;  // of the name
+  std::string_view name;
+  Cp866Text<TextRoom> description;
+};
+
+struct ViewHelp {
+  Cp866Text<TextRoom> heading;
+  KeyLine keys[4];
+};
+
+constexpr ViewHelp ContentsHelp = {
+    Cp866("ПРОСМОТР СОДЕРЖАНИЯ"),
+    {{12, "ENTER", Cp866("Переход к просмотру раздела")},
+     {13, "F1", Cp866("Вызов справки по клавишам")},
+     {13, "F7", Cp866("Поиск по содержанию или разделу")},
+     {13, "F10", Cp866("Выход из программы")}},
+};
+
+constexpr ViewHelp SectionHelp = {
+    Cp866("ПРОСМОТР РАЗДЕЛА"),
+    {{13, "F1", Cp866("Вызов справки по клавишам")},
+     {13, "F5", Cp866("Сохранение раздела в файле QUORVAL.TXT")},
+     {13, "F7", Cp866("Поиск по разделу")},
+     {13, "F10", Cp866("Выход из программы")}},
+};
+
+// Both views, below two empty lines.
+constexpr KeyLine MovingKeys[] = {
+    {12, "UP", Cp866("Переход на одну строку вверх ")},
+    {12, "DOWN", Cp866("Переход на одну строку вниз ")},
+    {12, "HOME", Cp866("Переход в начало списка")},
+    {12, "END", Cp866("Переход в конец списка")},
+};
+
+std::string Blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
+
+// The key's name between colour switches, which take no cell.
+std::string KeyLineText(const KeyLine& key) {
+  const int nameEnd = key.column + static_cast<int>(key.name.size());
+  return Blanks(key.column - LinesColumn) + ColourSwitch + std::string(key.name) + ColourSwitch +
+         Blanks(DashColumn - nameEnd) + "- " + std::string(key.description);
+}
+
 using HelpLines = std::array<std::string, 12>;
 
-// In the key lines \xFF switches to the key-name colour and takes no cell;
-// the blanks put every dash in column 19.
-const HelpLines& LinesFor(int16_t mode) {
-  static const HelpLines contentsLines = {
-      // "CONTENTS VIEW", underlined
-      "                    \x8F\x90\x8E\x91\x8C\x8E\x92\x90 "
-      "\x91\x8E\x84\x85\x90\x86\x80\x8D\x88\x9F ",
-      "                    ~~~~~~~~~~~~~~~~~~~ ",
-      // ENTER: open the section
-      "\xFF"
-      "ENTER\xFF  - \x8F\xA5\xE0\xA5\xE5\xAE\xA4 \xAA "
-      "\xAF\xE0\xAE\xE1\xAC\xAE\xE2\xE0\xE3 \xE0\xA0\xA7\xA4\xA5\xAB\xA0",
-      // F1: help on the keys
-      " \xFF"
-      "F1\xFF    - \x82\xEB\xA7\xAE\xA2 \xE1\xAF\xE0\xA0\xA2\xAA\xA8 \xAF\xAE "
-      "\xAA\xAB\xA0\xA2\xA8\xE8\xA0\xAC",
-      // F7: search the contents or the sections
-      " \xFF"
-      "F7\xFF    - \x8F\xAE\xA8\xE1\xAA \xAF\xAE "
-      "\xE1\xAE\xA4\xA5\xE0\xA6\xA0\xAD\xA8\xEE \xA8\xAB\xA8 \xE0\xA0\xA7\xA4\xA5\xAB\xE3",
-      // F10: leave the program
-      " \xFF"
-      "F10\xFF   - \x82\xEB\xE5\xAE\xA4 \xA8\xA7 \xAF\xE0\xAE\xA3\xE0\xA0\xAC\xAC\xEB",
-      "",
-      "",
-      // UP, DOWN: one line up or down
-      "\xFFUP\xFF     - \x8F\xA5\xE0\xA5\xE5\xAE\xA4 \xAD\xA0 \xAE\xA4\xAD\xE3 "
-      "\xE1\xE2\xE0\xAE\xAA\xE3 \xA2\xA2\xA5\xE0\xE5 ",
-      "\xFF"
-      "DOWN\xFF   - \x8F\xA5\xE0\xA5\xE5\xAE\xA4 \xAD\xA0 \xAE\xA4\xAD\xE3 "
-      "\xE1\xE2\xE0\xAE\xAA\xE3 \xA2\xAD\xA8\xA7 ",
-      // HOME, END: to the start or the end of the list
-      "\xFFHOME\xFF   - \x8F\xA5\xE0\xA5\xE5\xAE\xA4 \xA2 \xAD\xA0\xE7\xA0\xAB\xAE "
-      "\xE1\xAF\xA8\xE1\xAA\xA0",
-      "\xFF"
-      "END\xFF    - \x8F\xA5\xE0\xA5\xE5\xAE\xA4 \xA2 \xAA\xAE\xAD\xA5\xE6 "
-      "\xE1\xAF\xA8\xE1\xAA\xA0",
-  };
-  static const HelpLines sectionLines = {
-      // "SECTION VIEW", underlined
-      "                    \x8F\x90\x8E\x91\x8C\x8E\x92\x90 \x90\x80\x87\x84\x85\x8B\x80 ",
-      "                    ~~~~~~~~~~~~~~~~ ",
-      // F1: help on the keys
-      " \xFF"
-      "F1\xFF    - \x82\xEB\xA7\xAE\xA2 \xE1\xAF\xE0\xA0\xA2\xAA\xA8 \xAF\xAE "
-      "\xAA\xAB\xA0\xA2\xA8\xE8\xA0\xAC",
-      // F5: save the section in QUORVAL.TXT
-      " \xFF"
-      "F5\xFF    - \x91\xAE\xE5\xE0\xA0\xAD\xA5\xAD\xA8\xA5 \xE0\xA0\xA7\xA4\xA5\xAB\xA0 "
-      "\xA2 \xE4\xA0\xA9\xAB\xA5 QUORVAL.TXT",
-      // F7: search the section
-      " \xFF"
-      "F7\xFF    - \x8F\xAE\xA8\xE1\xAA \xAF\xAE \xE0\xA0\xA7\xA4\xA5\xAB\xE3",
-      contentsLines[5],
-      "",
-      "",
-      contentsLines[8],
-      contentsLines[9],
-      contentsLines[10],
-      contentsLines[11],
-  };
-  return mode == SectionMode ? sectionLines : contentsLines;
+// The heading underlined with tildes, each line ended by a blank; lines 7
+// and 8 empty.
+HelpLines LinesFor(int16_t mode) {
+  const ViewHelp& help = mode == SectionMode ? SectionHelp : ContentsHelp;
+  const std::string indent = Blanks(HeadingColumn - LinesColumn);
+  HelpLines lines;
+  lines[0] = indent + std::string(help.heading) + " ";
+  lines[1] = indent + std::string(help.heading.size, '~') + " ";
+  for (std::size_t i = 0; i < 4; ++i) {
+    lines[2 + i] = KeyLineText(help.keys[i]);
+    lines[8 + i] = KeyLineText(MovingKeys[i]);
+  }
+  return lines;
 }
 
 // Centred on the screen's middle column.
@@ -86,7 +93,10 @@ void PutCentred(int16_t row, const std::string& text) {
 }
 
 // A single line across the inner frame, joined to its double sides.
-const std::string Separator = "\xC7" + std::string(64, '\xC4') + "\xB6";
+std::string Separator() {
+  constexpr auto ends = Cp866("╟─╢");
+  return ends.bytes[0] + std::string(64, ends.bytes[1]) + ends.bytes[2];
+}
 
 }  // namespace
 
@@ -98,13 +108,13 @@ void ShowHelp(int16_t mode) {
   PutTextAt(4, 38, " Help ", WindowAttr);
   PutCentred(5, TitleLine);
   PutCentred(6, CreditLine);
-  PutTextAt(7, 8, Separator, WindowAttr);
-  PutTextAt(20, 8, Separator, WindowAttr);
+  PutTextAt(7, 8, Separator(), WindowAttr);
+  PutTextAt(20, 8, Separator(), WindowAttr);
   PutTextAt(21, 38, "[ Ok ]", OkAttr);
 
-  const HelpLines& lines = LinesFor(mode);
+  const HelpLines lines = LinesFor(mode);
   for (int16_t i = 1; i <= 12; ++i) {
-    PlaceCursor(static_cast<int16_t>(7 + i), 12);
+    PlaceCursor(static_cast<int16_t>(7 + i), LinesColumn);
     PutMarkedText(lines[static_cast<std::size_t>(i - 1)], WindowAttr, KeyNameAttr);
   }
 

@@ -108,6 +108,11 @@ inline bool ReadTextLine(TextFile& file, std::string_view& line) {
 
 // The value of the number at the start of text; false when it is an error.
 bool NumericValue(std::string_view text, double& value);
+// NumericValue's two readings, for the tests that hold one to the other:
+// the short one, which takes only plain numbers of up to 15 digits and
+// declines (false) anything else, and the full one, which takes any text.
+bool ShortNumericValue(std::string_view text, double& value);
+bool FullNumericValue(std::string_view text, double& value);
 bool IsPlainHeading(std::string_view text);
 // The first token of the exclusion list, in the list's order, that occurs
 // in text; nullptr when none does.

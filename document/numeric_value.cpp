@@ -209,15 +209,35 @@ bool ReadShortNumber(std::string_view text, std::size_t pos, double& value) {
   return true;
 }
 
+// The number from pos of the window: the short reading where it applies.
+bool ShortReading(std::string_view window, std::size_t pos, double& value) {
+  return pos < window.size() && window[pos] != '&' && ReadShortNumber(window, pos, value);
+}
+
+bool FullReading(std::string_view window, std::size_t pos, double& value) {
+  const bool valid = pos < window.size() && window[pos] == '&' ? ReadBasedNumber(window, pos + 1, value)
+                                                                : ReadDecimalNumber(window, pos, value);
+  if (!valid) value = 0;
+  return valid;
+}
+
 }  // namespace
 
 bool NumericValue(std::string_view text, double& value) {
   value = 0;
   const std::string_view window = LookedAt(text);
   const std::size_t pos = SkipIgnored(window, 0);
-  if (pos < window.size() && window[pos] != '&' && ReadShortNumber(window, pos, value)) return true;
-  const bool valid = pos < window.size() && window[pos] == '&' ? ReadBasedNumber(window, pos + 1, value)
-                                                                : ReadDecimalNumber(window, pos, value);
-  if (!valid) value = 0;
-  return valid;
+  return ShortReading(window, pos, value) || FullReading(window, pos, value);
+}
+
+bool ShortNumericValue(std::string_view text, double& value) {
+  value = 0;
+  const std::string_view window = LookedAt(text);
+  return ShortReading(window, SkipIgnored(window, 0), value);
+}
+
+bool FullNumericValue(std::string_view text, double& value) {
+  value = 0;
+  const std::string_view window = LookedAt(text);
+  return FullReading(window, SkipIgnored(window, 0), value);
 }

@@ -17,7 +17,8 @@ const std::string ExportFileName = "quorval.txt";
 
 namespace {
 
-constexpr int TitleBlockLines = 6;
+// Of the document's TitleLines, the first six head every export.
+constexpr int ExportedTitleLines = 6;
 
 // The heading in capitals, with Cyrillic Н written as Latin H and Latin Y as
 // Cyrillic У.
@@ -43,7 +44,7 @@ bool WriteRecord(int file, const LineRecord& record) {
 
 bool WriteBlock(int file, const std::string& heading, const LineList& sectionLines) {
   if (!WriteLine(file, "")) return false;
-  for (std::size_t k = 1; k <= TitleBlockLines; ++k)
+  for (std::size_t k = 1; k <= ExportedTitleLines; ++k)
     if (!WriteRecord(file, DocLines[k])) return false;
   if (!WriteLine(file, "") || !WriteLine(file, "[...]") || !WriteLine(file, "") ||
       !WriteLine(file, ConvertedHeading(heading)))
@@ -56,7 +57,7 @@ bool WriteBlock(int file, const std::string& heading, const LineList& sectionLin
 // Opens, writes and closes the export file; false on any failure, with the
 // file closed.
 bool AppendBlock(const std::string& heading, const LineList& sectionLines) {
-  if (DocLines.size() <= TitleBlockLines) return false;
+  if (DocLines.size() <= ExportedTitleLines) return false;
   const std::string path = ProgramDir + ExportFileName;
   // Never through a link (planted to make the export write elsewhere), and
   // never held by what cannot take a file's lines: a FIFO would block the

@@ -26,12 +26,12 @@ bool OnScreen(int row, int column) {
 
 void PutCell(int row, int column, uint8_t character, uint8_t attr) {
   if (!OnScreen(row, column)) return;
-  ScreenMemory[CellOffset(row, column)] = character;
-  ScreenMemory[CellOffset(row, column) + 1] = attr;
+  CellsAt(row, column).Character() = character;
+  CellsAt(row, column).Attr() = attr;
 }
 
 void PutAttr(int row, int column, uint8_t attr) {
-  if (OnScreen(row, column)) ScreenMemory[CellOffset(row, column) + 1] = attr;
+  if (OnScreen(row, column)) CellsAt(row, column).Attr() = attr;
 }
 
 
@@ -42,10 +42,10 @@ void BoxRow(int row, int c1, int c2, char leftEnd, char middle, char rightEnd, b
             uint8_t attr) {
   PutCell(row, c1, static_cast<uint8_t>(leftEnd), attr);
   if (touchMiddle && row >= 1 && row <= ScreenRows) {
-    uint8_t* cell = &ScreenMemory[CellOffset(row, 1)];
+    const CellView<uint8_t> cells = CellsAt(row, 1);
     for (int column = std::max(c1 + 1, 1); column <= std::min(c2 - 1, ScreenColumns); ++column) {
-      cell[2 * (column - 1)] = static_cast<uint8_t>(middle);
-      cell[2 * (column - 1) + 1] = attr;
+      cells.Character(column - 1) = static_cast<uint8_t>(middle);
+      cells.Attr(column - 1) = attr;
     }
   }
   PutCell(row, c2, static_cast<uint8_t>(rightEnd), attr);
@@ -64,8 +64,8 @@ constexpr int ScreenCells = ScreenRows * ScreenColumns;
 
 void PutNext(int& cell, uint8_t character, uint8_t attr) {
   if (cell >= 0 && cell < ScreenCells) {
-    ScreenMemory[2 * cell] = character;
-    ScreenMemory[2 * cell + 1] = attr;
+    CellsAt(1, 1).Character(cell) = character;
+    CellsAt(1, 1).Attr(cell) = attr;
   }
   ++cell;
 }
@@ -73,16 +73,17 @@ void PutNext(int& cell, uint8_t character, uint8_t attr) {
 // The cells of text from cell on, those on the screen written; cell moves
 // on past them, no further than the end of the screen.
 void PutRun(int& cell, std::string_view text, uint8_t attr) {
-  const long end = std::min<long>(cell + static_cast<long>(text.size()), ScreenCells);
-  const long first = std::max(cell, 0);
+  const int end = static_cast<int>(std::min<long>(cell + static_cast<long>(text.size()), ScreenCells));
+  const int first = std::max(cell, 0);
   if (first < end) {
     const char* character = text.data() + (first - cell);
-    for (uint8_t* at = ScreenMemory + 2 * first; at < ScreenMemory + 2 * end; at += 2) {
-      at[0] = static_cast<uint8_t>(*character++);
-      at[1] = attr;
+    const CellView<uint8_t> screen = CellsAt(1, 1);
+    for (int at = first; at < end; ++at) {
+      screen.Character(at) = static_cast<uint8_t>(*character++);
+      screen.Attr(at) = attr;
     }
   }
-  cell = static_cast<int>(end);
+  cell = end;
 }
 
 }  // namespace
@@ -126,7 +127,7 @@ void PutMarkedText(std::string_view text, int16_t attrWord, int16_t markWord) {
   std::size_t i = 0;
   while (i < text.size() && cell < ScreenCells) {
     // The characters up to the next switch, as plain text.
-    const std::size_t run = std::min(text.find('\xFF', i), text.size()) - i;
+    const std::size_t run = std::min(text.find(ColourSwitch, i), text.size()) - i;
     PutRun(cell, text.substr(i, run), attr);
     i += run;
     if (i == text.size() || i + 1 == text.size()) return;

@@ -10,21 +10,12 @@ CursorState Cursor{1, 1, false, 6, 7};
 
 namespace {
 
-void BlankRow(int row, int left, int right, uint8_t attr) {
-  for (int column = left; column <= right; ++column) {
-    ScreenMemory[CellOffset(row, column)] = ' ';
-    ScreenMemory[CellOffset(row, column) + 1] = attr;
-  }
-}
-
 void CopyRow(int fromRow, int toRow, int left, int right) {
-  std::memmove(&ScreenMemory[CellOffset(toRow, left)], &ScreenMemory[CellOffset(fromRow, left)],
-               static_cast<std::size_t>(2 * (right - left + 1)));
+  std::memmove(CellsAt(toRow, left).bytes, CellsAt(fromRow, left).bytes,
+               static_cast<std::size_t>(CellBytes * (right - left + 1)));
 }
 
 }  // namespace
-
-int CellOffset(int row, int column) { return 160 * (row - 1) + 2 * (column - 1); }
 
 void PlaceCursor(int16_t row, int16_t column) {
   Cursor.row = row;
@@ -55,10 +46,10 @@ void ScrollWindow(uint8_t service, uint8_t count, uint8_t attr, uint8_t top, uin
   const int lines = (count == 0 || count > height) ? height : count;
   if (service == 0x06) {
     for (int row = r1; row + lines <= r2; ++row) CopyRow(row + lines, row, c1, c2);
-    for (int row = r2 - lines + 1; row <= r2; ++row) BlankRow(row, c1, c2, attr);
+    for (int row = r2 - lines + 1; row <= r2; ++row) BlankCells(row, c1, c2, attr);
   } else if (service == 0x07) {
     for (int row = r2; row - lines >= r1; --row) CopyRow(row - lines, row, c1, c2);
-    for (int row = r1; row < r1 + lines; ++row) BlankRow(row, c1, c2, attr);
+    for (int row = r1; row < r1 + lines; ++row) BlankCells(row, c1, c2, attr);
   } else {
     return;
   }
@@ -66,7 +57,7 @@ void ScrollWindow(uint8_t service, uint8_t count, uint8_t attr, uint8_t top, uin
 }
 
 void ClearScreen() {
-  for (int row = 1; row <= ScreenRows; ++row) BlankRow(row, 1, ScreenColumns, 7);
+  for (int row = 1; row <= ScreenRows; ++row) BlankCells(row, 1, ScreenColumns, 7);
 }
 
 void SoundBell() { DeviceBell(); }

@@ -14,12 +14,38 @@
 
 constexpr int ScreenRows = 25;
 constexpr int ScreenColumns = 80;
-constexpr int ScreenBytes = 2 * ScreenRows * ScreenColumns;
+constexpr int CellBytes = 2;
+constexpr int ScreenBytes = CellBytes * ScreenRows * ScreenColumns;
 
 extern uint8_t ScreenMemory[ScreenBytes];
 
 // Byte offset of cell (row, column) in ScreenMemory.
-int CellOffset(int row, int column);
+constexpr int CellOffset(int row, int column) { return 160 * (row - 1) + 2 * (column - 1); }
+
+// The cells from one on, in the screen memory or in bytes laid out as it is
+// (an image of it), so that a loop over cells names the character and the
+// attribute of cell i rather than working out their bytes; Byte is const
+// uint8_t for a view that only reads. Cells run on from a row's end into the
+// next row.
+template <typename Byte>
+struct CellView {
+  Byte* bytes;
+  constexpr Byte& Character(int i = 0) const { return bytes[CellBytes * i]; }
+  constexpr Byte& Attr(int i = 0) const { return bytes[CellBytes * i + 1]; }
+};
+
+// The screen memory's cells from cell (row, column) on.
+inline CellView<uint8_t> CellsAt(int row, int column) { return {ScreenMemory + CellOffset(row, column)}; }
+
+// Cells first to last of row become blanks in attr; all of them lie on the
+// screen.
+inline void BlankCells(int row, int first, int last, uint8_t attr) {
+  const CellView<uint8_t> cells = CellsAt(row, first);
+  for (int i = 0; i <= last - first; ++i) {
+    cells.Character(i) = ' ';
+    cells.Attr(i) = attr;
+  }
+}
 
 // The low byte of an attribute word is the cell attribute; DrawBox takes its
 // high byte as the shadow's, and ScrollRect's function word is the
@@ -140,6 +166,9 @@ constexpr int16_t ShadowedBox = 10;
 constexpr int16_t FrameOnly = 20;
 void DrawBox(int16_t r1, int16_t c1, int16_t r2, int16_t c2, int16_t attrWord, int16_t style);
 void PutText(std::string_view text, int16_t attrWord);
+// In PutMarkedText's text this byte switches between the plain and the
+// marking colour and takes no cell; the byte after it is always shown.
+constexpr char ColourSwitch = '\xFF';
 void PutMarkedText(std::string_view text, int16_t attrWord, int16_t markWord);
 // PutText from row, column.
 void PutTextAt(int16_t row, int16_t column, std::string_view text, int16_t attrWord);

@@ -20,17 +20,8 @@ struct Span {
 Span ClipRows(int r1, int r2) { return {std::max(r1, 1), std::min(r2, ScreenRows)}; }
 Span ClipColumns(int c1, int c2) { return {std::max(c1, 1), std::min(c2, ScreenColumns)}; }
 
-
-void BlankCells(int row, int first, int last, uint8_t attr) {
-  for (int column = first; column <= last; ++column) {
-    ScreenMemory[CellOffset(row, column)] = ' ';
-    ScreenMemory[CellOffset(row, column) + 1] = attr;
-  }
-}
-
 void MoveCells(int row, int from, int to, int count) {
-  std::memmove(&ScreenMemory[CellOffset(row, to)], &ScreenMemory[CellOffset(row, from)],
-               static_cast<std::size_t>(2 * count));
+  std::memmove(CellsAt(row, to).bytes, CellsAt(row, from).bytes, static_cast<std::size_t>(CellBytes * count));
 }
 
 // Moves the cells of each row of the (clipped) rectangle n columns sideways:
@@ -54,7 +45,7 @@ void ShiftColumns(Span rows, Span columns, int n, uint8_t attr, bool toLeft) {
 int SaveRectSize(int16_t r1, int16_t c1, int16_t r2, int16_t c2) {
   const int width = std::max(c2 - c1 + 1, 0);
   const int height = std::max(r2 - r1 + 1, 0);
-  return 4 + 2 * width * height;
+  return 4 + CellBytes * width * height;
 }
 
 void SaveRect(int16_t r1, int16_t c1, int16_t r2, int16_t c2, std::string& buffer) {
@@ -71,8 +62,8 @@ void SaveRect(int16_t r1, int16_t c1, int16_t r2, int16_t c2, std::string& buffe
   for (std::size_t i = 0; i < 4 && i < size; ++i) buffer[i] = static_cast<char>(head[i]);
   std::size_t at = 4;
   for (int row = rows.first; row <= rows.last && at < size; ++row) {
-    const std::size_t count = std::min(static_cast<std::size_t>(2 * width), size - at);
-    std::memcpy(&buffer[at], &ScreenMemory[CellOffset(row, columns.first)], count);
+    const std::size_t count = std::min(static_cast<std::size_t>(CellBytes * width), size - at);
+    std::memcpy(&buffer[at], CellsAt(row, columns.first).bytes, count);
     at += count;
   }
 }
@@ -92,8 +83,8 @@ void RestoreRect(int16_t r, int16_t c, const std::string& buffer) {
   const int left = r == 0 ? headByte(3) + 1 : c;
   const Span columns = ClipColumns(left, left + width - 1);
   if (columns.first > columns.last) return;
-  const std::size_t rowBytes = static_cast<std::size_t>(2 * width);
-  const std::size_t skipped = static_cast<std::size_t>(2 * (columns.first - left));
+  const std::size_t rowBytes = static_cast<std::size_t>(CellBytes * width);
+  const std::size_t skipped = static_cast<std::size_t>(CellBytes * (columns.first - left));
   for (int i = 0; i < height; ++i) {
     const int row = top + i;
     if (row < 1) continue;
@@ -101,8 +92,8 @@ void RestoreRect(int16_t r, int16_t c, const std::string& buffer) {
     const std::size_t from = 4 + rowBytes * static_cast<std::size_t>(i) + skipped;
     if (from >= buffer.size()) break;
     const std::size_t count =
-        std::min(static_cast<std::size_t>(2 * (columns.last - columns.first + 1)), buffer.size() - from);
-    std::memcpy(&ScreenMemory[CellOffset(row, columns.first)], &buffer[from], count);
+        std::min(static_cast<std::size_t>(CellBytes * (columns.last - columns.first + 1)), buffer.size() - from);
+    std::memcpy(CellsAt(row, columns.first).bytes, &buffer[from], count);
   }
 }
 
@@ -111,9 +102,10 @@ void PaintRect(int16_t r1, int16_t c1, int16_t r2, int16_t c2, int16_t attrWord)
   const uint8_t half = HighByte(attrWord);
   const Span rows = ClipRows(r1, r2);
   const Span columns = ClipColumns(c1, c2);
-  for (int row = rows.first; row <= rows.last; ++row)
-    for (int column = columns.first; column <= columns.last; ++column) {
-      uint8_t& cell = ScreenMemory[CellOffset(row, column) + 1];
+  for (int row = rows.first; row <= rows.last; ++row) {
+    const CellView<uint8_t> cells = CellsAt(row, columns.first);
+    for (int i = 0; i <= columns.last - columns.first; ++i) {
+      uint8_t& cell = cells.Attr(i);
       if (half == 0)
         cell = attr;
       else if (half == 1)
@@ -121,6 +113,7 @@ void PaintRect(int16_t r1, int16_t c1, int16_t r2, int16_t c2, int16_t attrWord)
       else
         cell = static_cast<uint8_t>((cell & 0xF0) | (attr & 0x0F));
     }
+  }
 }
 
 void ScrollRect(int16_t r1, int16_t c1, int16_t r2, int16_t c2, int16_t attr, int16_t function) {

@@ -36,7 +36,6 @@ enum class Repaint { Nothing, Full, TextMovedUp, TextMovedDown, Unmark };
 // The values that live for one call of Browse.
 struct View {
   LineList& lines;
-  int16_t mode;
   int16_t count;
   int16_t rowsUsed;
 };
@@ -241,7 +240,7 @@ BrowsePosition BrowseState{0, 0, 0, 0};
 
 void Browse(LineList& lines, int16_t mode, int16_t& selection, CommandCode& command) {
   const int upperIndex = static_cast<int>(lines.size()) - 1;
-  View view{lines, mode, static_cast<int16_t>(upperIndex < 1 ? 1 : upperIndex), 0};
+  View view{lines, static_cast<int16_t>(upperIndex < 1 ? 1 : upperIndex), 0};
   if (BrowseState.top == 0) StartAfresh(mode);
   if (view.count < BrowseState.bottom) {
     BrowseState.bottom = view.count;

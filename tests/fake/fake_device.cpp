@@ -178,8 +178,8 @@ int FakePauses() { return pauses; }
 int FakeLastPauseMilliseconds() { return lastPause; }
 int FakeScrollHints() { return scrollHints; }
 
-uint8_t CharAt(int row, int column) { return ScreenMemory[CellOffset(row, column)]; }
-uint8_t AttrAt(int row, int column) { return ScreenMemory[CellOffset(row, column) + 1]; }
+uint8_t CharAt(int row, int column) { return CellsAt(row, column).Character(); }
+uint8_t AttrAt(int row, int column) { return CellsAt(row, column).Attr(); }
 
 std::string TextAt(int row, int from, int to) {
   std::string text;

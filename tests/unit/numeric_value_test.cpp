@@ -151,6 +151,22 @@ TEST(NumericValueTest, ReadsExactlyTheNearestDouble) {
   }
 }
 
+// The short reading takes the plain numbers that headings begin with, so
+// that a load seldom needs the full one, and declines what only the full
+// one reads right: blanks inside, an exponent, a type mark, a 16th digit.
+TEST(NumericValueTest, TheShortReadingTakesOnlyPlainNumbers) {
+  for (const char* text : {"2.12 Moderators", "3.0", "-0.5 x", "+7.", "123456789012345 x", "1.2.3", "5) x"}) {
+    double shortValue = 1, full = 2;
+    EXPECT_TRUE(ShortNumericValue(text, shortValue)) << '"' << text << '"';
+    ASSERT_TRUE(FullNumericValue(text, full)) << '"' << text << '"';
+    EXPECT_EQ(Bits(shortValue), Bits(full)) << '"' << text << '"';
+  }
+  for (const char* text : {"1 2", "7 .5", "1E5", "2%", "5 # x", "1234567890123456", "&H1F", "x 1", ""}) {
+    double value = 1;
+    EXPECT_FALSE(ShortNumericValue(text, value)) << '"' << text << '"';
+  }
+}
+
 // A short plain number is read without the full reading, which an exponent
 // of 0 or a blank inside the number calls for: neither may change the value
 // by one bit. Random numbers of up to 17 digits, some with a point, a sign,
