@@ -6,8 +6,10 @@ FUZZ := build-fuzz
 # Time each fuzz target runs: make fuzz FUZZ_SECONDS=600
 FUZZ_SECONDS := 60
 BENCH := build-bench
+WINDOWS := build-windows
+MINGW := -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 
-.PHONY: run build test fuzz bench clean
+.PHONY: run build test windows fuzz bench clean
 
 run: build
 	cd $(BUILD) && ./quorval
@@ -17,14 +19,26 @@ build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The Windows tests first: the optimised build's end-to-end tests also run
+# the Windows console demo under wine.
 test:
 	sh tools/ensure-packages test
-	cmake -S . -B $(BUILD)-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+	cmake -S . -B $(WINDOWS)-test $(MINGW) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+	cmake --build $(WINDOWS)-test -j $(JOBS)
+	ctest --test-dir $(WINDOWS)-test --output-on-failure -j $(JOBS)
+	cmake -S . -B $(BUILD)-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+	  -DQUORVAL_WINDOWS_BUILD=$(CURDIR)/$(WINDOWS)-test
 	cmake --build $(BUILD)-test -j $(JOBS)
 	ctest --test-dir $(BUILD)-test --output-on-failure -j $(JOBS)
 	cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DQUORVAL_SANITIZE=ON
 	cmake --build $(SANITIZED) -j $(JOBS)
 	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
+
+# The Windows program, cross-built with mingw-w64.
+windows:
+	sh tools/ensure-packages windows
+	cmake -S . -B $(WINDOWS) $(MINGW) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build $(WINDOWS) -j $(JOBS)
 
 # libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer; fails on
 # any crash, hang or sanitizer report.
@@ -43,4 +57,4 @@ bench:
 	$(BENCH)/bench/quorval_bench
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-test $(SANITIZED) $(FUZZ) $(BENCH)
+	rm -rf $(BUILD) $(BUILD)-test $(SANITIZED) $(FUZZ) $(BENCH) $(WINDOWS) $(WINDOWS)-test

@@ -8,8 +8,8 @@
 #include "app/app.h"
 #include "app/document_check.h"
 #include "config/config.h"
+#include "screen/device.h"
 #include "screen/screen.h"
-#include "screen/terminal/terminal.h"
 
 namespace {
 
@@ -33,12 +33,12 @@ void PrintHelp() {
 int RunCheck(const char* file) {
   // The character set the screen would use (a bad override is a usage
   // error here too).
-  ChooseFromEnvironment();
+  ChooseDeviceCharset();
   std::vector<std::string> report;
   const int status = CheckFile(file, report);
   std::string output;
   for (const std::string& line : report) {
-    for (const char byte : line) output += GlyphBytes(static_cast<uint8_t>(byte));
+    for (const char byte : line) output += DeviceGlyphBytes(static_cast<uint8_t>(byte));
     output += '\n';
   }
   std::fwrite(output.data(), 1, output.size(), stdout);
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   }
 
   try {
-    StartTerminal();
+    StartDevice();
   } catch (const ConsoleGone& gone) {
     // Lost before anything was read: the memo on file is still the right one.
     return gone.status;

@@ -14,7 +14,8 @@ struct ColourSetRecord {
 constexpr ColourSetRecord DefaultColours{48, 27, 30, 48};
 extern ColourSetRecord ColourSet;
 
-// Empty, or the program's directory ending in "/"; put before every file name.
+// Empty, or the program's directory ending in its separator ("/", on Windows
+// usually a backslash); put before every file name.
 extern std::string ProgramDir;
 
 // The current search string, kept between runs by its first 14 characters
@@ -29,8 +30,8 @@ void ReadConfig();
 // The full path of the program's own file, links resolved; empty when the
 // system cannot tell.
 void GetProgramPath(std::string& buffer);
-// The directory prefix of a program path, ending in "/"; empty without a
-// directory, or inside the development environment.
+// The directory prefix of a program path, up to its last separator; empty
+// without a directory, or inside the development environment.
 std::string ProgramDirFor(const std::string& programPath);
 // Takes the colours from the colour lines of a configuration file, when it
 // exists; the last valid line wins. Only its first 64 KiB are read, and a

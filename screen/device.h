@@ -1,11 +1,25 @@
 // The device behind the console: the terminal in the program, a fake in the
-// tests, chosen at link time. Only the console services call these.
+// tests, chosen at link time. Only the console services call these, but for
+// the start and the character set of the reports, which the application
+// asks for itself.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "screen/screen.h"
+
+// Takes the console for the program. When standard input or output is not a
+// console the device can take, says so on standard error and ends the
+// program with status 1, the console untouched.
+void StartDevice();
+// Chooses from the environment, without taking the console, the character
+// set the device shows (and its colours); a bad choice is a usage error: a
+// message on standard error and exit status 2.
+void ChooseDeviceCharset();
+// The bytes that show a CP866 byte in the chosen character set, for the
+// reports written to standard output: one character, never a control.
+std::string DeviceGlyphBytes(uint8_t byte);
 
 // When a key or a paste came in: the number of the device's read of input
 // that brought its first byte (reads are counted from 1), and the time of

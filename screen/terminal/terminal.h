@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <string>
 
+#include "screen/cp866.h"
 #include "screen/device.h"
+#include "screen/pc_keyboard.h"
 #include "screen/screen.h"
 
 enum class CharsetChoice;
@@ -34,13 +36,6 @@ void StartTerminal();
 CharsetChoice ChooseFromEnvironment();
 
 // ---- Glyphs and encodings -------------------------------------------------
-
-// The character the PC shows for a CP866 byte, as a Unicode code point:
-// 00h and FFh are blanks, 01h-1Fh and 7Fh the PC's glyphs.
-char32_t Cp866Glyph(uint8_t byte);
-// The CP866 byte of a typed character (the no-break space is FFh); false
-// when CP866 lacks the character.
-bool Cp866OfCharacter(char32_t character, uint8_t& byte);
 
 // SingleByte: another single-byte set that holds the Russian letters
 // (ISO-8859-5, CP1251, KOI8-U, ...), through iconv. EightBit: a terminal

@@ -1,15 +1,16 @@
-// A small program on the console routines and the real terminal device, for
-// the end-to-end tests of the terminal: a title row, a text area of numbered
-// lines that Down and Up scroll by one row, a box with a shadow and Cyrillic
-// text, a line full of escape sequences and other control bytes, and a key
-// bar that names the last command. Esc ends it through an exit screen.
+// A small program on the console routines and the real device (the terminal,
+// or on Windows the console), for the end-to-end tests of the device: a
+// title row, a text area of numbered lines that Down and Up scroll by one
+// row, a box with a shadow and Cyrillic text, a line full of escape
+// sequences and other control bytes, and a key bar that names the last
+// command. Esc ends it through an exit screen.
 #include <string>
 
 using namespace std::string_literals;
 
 #include "dialogs/dialogs.h"
+#include "screen/device.h"
 #include "screen/screen.h"
-#include "screen/terminal/terminal.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void Quit() {
 }  // namespace
 
 int main() {
-  StartTerminal();
+  StartDevice();
   try {
     DrawScreen();
     for (;;) {

@@ -50,6 +50,7 @@ std::vector<std::string> InheritedChoices() {
 
 PtyTerminal::PtyTerminal(const PtyOptions& options)
     : answerQueries_(options.answerQueries),
+      underWine_(options.underWine),
       screen_(options.rows, options.columns, !options.eightBit) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
@@ -144,6 +145,11 @@ bool PtyTerminal::BlockedInPoll() {
   return true;
 }
 
+// Wine's main thread waits in read(2) on its server's pipe, not in poll(2):
+// the program counts as waiting once wine has left canonical mode and a
+// quiet spell longer than a lone Esc's wait has passed.
+bool PtyTerminal::WineSettled() { return (Modes().c_lflag & ICANON) == 0 && !Pump(2 * EscapeWaitMs); }
+
 void PtyTerminal::Reap(bool wait) {
   if (pid_ < 0 || status_ >= 0) return;
   int status = 0;
@@ -164,7 +170,7 @@ bool PtyTerminal::WaitUntilIdle(int timeoutMs) {
     if (Pump(20)) continue;
     if (!Running()) return false;
     // Idle twice in a row, with nothing written between: settled.
-    if (BlockedInPoll() && !Pump(20) && BlockedInPoll()) return true;
+    if (underWine_ ? WineSettled() : BlockedInPoll() && !Pump(20) && BlockedInPoll()) return true;
   }
   return false;
 }
@@ -215,7 +221,10 @@ std::string PtyTerminal::ScreenText() const {
 char32_t PtyTerminal::CharAt(int row, int column) const { return screen_.Glyph(row, column); }
 
 CellColours PtyTerminal::ColoursAt(int row, int column) const {
-  return screen_.Colours(row, column);
+  CellColours colours = screen_.Colours(row, column);
+  if (underWine_ && colours.foreground == -1) colours.foreground = 7;
+  if (underWine_ && colours.background == -1) colours.background = 0;
+  return colours;
 }
 
 termios PtyTerminal::Modes() const {

@@ -34,6 +34,11 @@ struct PtyOptions {
   // Plays an 8-bit terminal (xterm started in the C locale): every byte is
   // a cell, 80h-9Fh are C1 controls.
   bool eightBit = false;
+  // The program is a Windows one under wine: it leaves the terminal's
+  // canonical mode only a while after its first output (keys sent before
+  // then are eaten by the line discipline), it waits in no poll(2), and the
+  // console's colours 7 and 0 reach the terminal as its defaults.
+  bool underWine = false;
 };
 
 class PtyTerminal {
@@ -52,7 +57,8 @@ class PtyTerminal {
   // byte and returning with it; true when anything came.
   bool ReadOutput(int timeoutMs) { return Pump(timeoutMs); }
   // Waits until the program blocks in poll(2) for a key with all its output
-  // read; false on time-out or when the program ended.
+  // read (under wine: until it has left canonical mode and written nothing
+  // for a while); false on time-out or when the program ended.
   bool WaitUntilIdle(int timeoutMs = 5000);
   // From now on WaitUntilIdle watches this process, which the program
   // started (as a shell starts the viewer), in its place.
@@ -77,6 +83,8 @@ class PtyTerminal {
   std::string Row(int row) const;
   std::string ScreenText() const;  // all rows, each ended by '\n'
   char32_t CharAt(int row, int column) const;
+  // Under wine the terminal's default colours read as the console's, light
+  // grey (7) on black (0).
   CellColours ColoursAt(int row, int column) const;
   int CursorRow() const;
   int CursorColumn() const;
@@ -93,6 +101,7 @@ class PtyTerminal {
  private:
   bool Pump(int timeoutMs);
   bool BlockedInPoll();
+  bool WineSettled();
   void Reap(bool wait);
 
   int master_ = -1;
@@ -100,6 +109,7 @@ class PtyTerminal {
   pid_t watched_ = -1;
   int status_ = -1;
   bool answerQueries_;
+  bool underWine_;
   int killedBy_ = 0;
   EmulatedScreen screen_;
   std::string output_;

@@ -58,11 +58,9 @@ volatile std::sig_atomic_t signalRecorded = 0;
 void RecordSignal(int signo) { signalRecorded = signo; }
 
 void RaiseSignal(int signo) {
-  struct sigaction action {};
-  action.sa_handler = RecordSignal;
-  sigfillset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(signo, &action, nullptr);
+  // The C library's signal(), which Windows has too: raise() runs the
+  // handler at once, before it returns.
+  std::signal(signo, RecordSignal);
   signalHandled = signo;
   raise(signo);
 }

@@ -22,8 +22,9 @@ printf '#!/bin/sh\n%s\n' \
 chmod +x "$work/bin-sudo/sudo"
 
 partly="g++ cmake make pkg-config"
-everything="$partly libgtest-dev libvterm-dev"
-install="apt-get install -y --no-install-recommends libgtest-dev libvterm-dev"
+missing="libgtest-dev libvterm-dev g++-mingw-w64-x86-64-posix wine wine64 googletest"
+everything="$partly $missing"
+install="apt-get install -y --no-install-recommends $missing"
 failures=0
 
 # name, installed packages, uid, sudo (none, asks, free, fails), terminal
@@ -65,10 +66,10 @@ check "sudo, no terminal: the sudo line" "$partly" 1000 asks no 1 "" \
   "Install them with: sudo apt-get update && sudo $install"
 check "sudo without a password, no terminal" "$partly" 1000 free no 0 \
   "sudo apt-get update -qq
-sudo $install" "Installing them through sudo: libgtest-dev libvterm-dev"
+sudo $install" "Installing them through sudo: $missing"
 check "sudo with a terminal" "$partly" 1000 asks yes 0 \
   "sudo apt-get update -qq
-sudo $install" "Installing them through sudo: libgtest-dev libvterm-dev"
+sudo $install" "Installing them through sudo: $missing"
 check "sudo refused: the su line" "$partly" 1000 fails yes 1 \
   "sudo apt-get update -qq" "sudo failed; install them as root with: su -c 'apt-get update && $install'"
 

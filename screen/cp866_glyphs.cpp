@@ -2,7 +2,7 @@
 //
 // Our own table rather than iconv's: iconv turns 00h-1Fh into control codes,
 // where the PC screen shows ☺ ☻ ♥ ... and never obeys them.
-#include "screen/terminal/terminal.h"
+#include "screen/cp866.h"
 
 namespace {
 

@@ -1,0 +1,111 @@
+// The PC's codes of the keys, as the PC BIOS delivers them; and the PC's
+// Alt scan codes of the character keys, reached for Cyrillic letters through
+// the standard Russian layout, since the PC's scan code belongs to the
+// physical key.
+#include "screen/pc_keyboard.h"
+
+#include <cstring>
+
+using namespace pc_keyboard;
+
+namespace {
+
+struct PcCodes {
+  PcKey plain, shifted, control, alt;
+};
+
+constexpr PcKey Ext(uint8_t scanCode) { return PcKey{0, scanCode}; }
+constexpr PcKey Char(uint8_t character) { return PcKey{character, 0}; }
+
+// Indexed by Key.
+constexpr PcCodes Codes[] = {
+    {Ext(59), Ext(84), Ext(94), Ext(104)},     // F1
+    {Ext(60), Ext(85), Ext(95), Ext(105)},     // F2
+    {Ext(61), Ext(86), Ext(96), Ext(106)},     // F3
+    {Ext(62), Ext(87), Ext(97), Ext(107)},     // F4
+    {Ext(63), Ext(88), Ext(98), Ext(108)},     // F5
+    {Ext(64), Ext(89), Ext(99), Ext(109)},     // F6
+    {Ext(65), Ext(90), Ext(100), Ext(110)},    // F7
+    {Ext(66), Ext(91), Ext(101), Ext(111)},    // F8
+    {Ext(67), Ext(92), Ext(102), Ext(112)},    // F9
+    {Ext(68), Ext(93), Ext(103), Ext(113)},    // F10
+    {Ext(133), Ext(135), Ext(137), Ext(139)},  // F11
+    {Ext(134), Ext(136), Ext(138), Ext(140)},  // F12
+    {Ext(71), Ext(71), Ext(119), Ext(151)},    // Home
+    {Ext(72), Ext(72), Ext(141), Ext(152)},    // Up
+    {Ext(73), Ext(73), Ext(132), Ext(153)},    // PgUp
+    {Ext(75), Ext(75), Ext(115), Ext(155)},    // Left
+    {Ext(77), Ext(77), Ext(116), Ext(157)},    // Right
+    {Ext(79), Ext(79), Ext(117), Ext(159)},    // End
+    {Ext(80), Ext(80), Ext(145), Ext(160)},    // Down
+    {Ext(81), Ext(81), Ext(118), Ext(161)},    // PgDn
+    {Ext(82), Ext(82), Ext(146), Ext(162)},    // Ins
+    {Ext(83), Ext(83), Ext(147), Ext(163)},    // Del
+    {Ext(15), Ext(15), Ext(148), Ext(165)},    // Shift+Tab
+    {Char(13), Char(13), Char(10), Ext(166)},  // keypad Enter
+};
+static_assert(sizeof Codes / sizeof Codes[0] == KeypadEnter + 1, "one row per key");
+
+// The character keys by their unshifted and shifted characters (US layout),
+// with the PC's Alt scan codes.
+constexpr char KeyCharacters[] = "qwertyuiop[]asdfghjkl;'`\\zxcvbnm,./1234567890-=";
+constexpr char ShiftedCharacters[] = "QWERTYUIOP{}ASDFGHJKL:\"~|ZXCVBNM<>?!@#$%^&*()_+";
+constexpr uint8_t AltScanCodes[] = {
+    16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,        // q ... ]
+    30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,        // a ... `
+    43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53,            // \ ... /
+    120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131};  // 1 ... =
+static_assert(sizeof KeyCharacters == sizeof ShiftedCharacters, "one shifted character per key");
+static_assert(sizeof KeyCharacters - 1 == sizeof AltScanCodes, "one scan code per key");
+
+// The standard Russian layout (ЙЦУКЕН): the small letters in CP866,
+// й ц у к е н г ш щ з х ъ  ф ы в а п р о л д ж э  я ч с м и т ь б ю  ё,
+// and the Latin keys they lie on.
+constexpr char RussianLetters[] =
+    "\xA9\xE6\xE3\xAA\xA5\xAD\xA3\xE8\xE9\xA7\xE5\xEA"
+    "\xE4\xEB\xA2\xA0\xAF\xE0\xAE\xAB\xA4\xA6\xED"
+    "\xEF\xE7\xE1\xAC\xA8\xE2\xEC\xA1\xEE"
+    "\xF1";
+constexpr char RussianKeys[] = "qwertyuiop[]asdfghjkl;'zxcvbnm,.`";
+static_assert(sizeof RussianLetters == sizeof RussianKeys, "one key per letter");
+
+// CP866 capital letters to small ones.
+uint8_t SmallLetter(uint8_t character) {
+  if (character >= 0x80 && character <= 0x8F) return static_cast<uint8_t>(character + 0x20);
+  if (character >= 0x90 && character <= 0x9F) return static_cast<uint8_t>(character + 0x50);
+  if (character == 0xF0) return 0xF1;
+  return character;
+}
+
+}  // namespace
+
+char LatinKeyOfRussianLetter(uint8_t character) {
+  if (character < 0x80) return 0;
+  const char* letter = std::strchr(RussianLetters, SmallLetter(character));
+  return letter != nullptr ? RussianKeys[letter - RussianLetters] : 0;
+}
+
+PcKey ModifiedKey(Key key, bool alt, bool control, bool shift) {
+  const PcCodes& codes = Codes[key];
+  return alt ? codes.alt : control ? codes.control : shift ? codes.shifted : codes.plain;
+}
+
+bool AltKeyOfCharacter(uint8_t character, PcKey& key) {
+  switch (character) {
+    case 0x08: case 0x7F: key = Ext(14); return true;   // Alt+Backspace
+    case 0x09: key = Ext(165); return true;             // Alt+Tab
+    case 0x0A: case 0x0D: key = Ext(28); return true;   // Alt+Enter
+    case 0x20: key = Char(0x20); return true;           // Alt+Space is Space
+    default: break;
+  }
+  if (character == 0) return false;
+  char keyCharacter = static_cast<char>(character);
+  if (const char latin = LatinKeyOfRussianLetter(character))
+    keyCharacter = latin;
+  else if (const char* shifted = std::strchr(ShiftedCharacters, keyCharacter))
+    keyCharacter = KeyCharacters[shifted - ShiftedCharacters];
+  const char* found = std::strchr(KeyCharacters, keyCharacter);
+  if (found == nullptr) return false;
+  key = Ext(AltScanCodes[found - KeyCharacters]);
+  return true;
+}

@@ -1,0 +1,28 @@
+// The PC keyboard as its BIOS delivers keys: the codes of the keys that
+// have codes of their own, plain and with Shift, Ctrl or Alt, and the Alt
+// scan codes of the character keys. Every device maps what it reads through
+// these, so that a key means the same on each.
+#pragma once
+
+#include <cstdint>
+
+#include "screen/screen.h"
+
+namespace pc_keyboard {
+
+// The keys with codes of their own; BackTab is Tab with a modifier held.
+enum Key { F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+           Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del, BackTab, KeypadEnter };
+
+}  // namespace pc_keyboard
+
+// The PC's code of a key with the modifiers held: Alt counts before Ctrl,
+// and Ctrl before Shift.
+PcKey ModifiedKey(pc_keyboard::Key key, bool alt, bool control, bool shift);
+// The Latin key (its small letter or sign) that a Russian letter (CP866, in
+// either case) lies on in the standard Russian layout; 0 for any other.
+char LatinKeyOfRussianLetter(uint8_t character);
+// Alt held with a typed character (CP866): the PC's Alt scan code of its
+// key, a Russian letter's through the Latin key it lies on in the standard
+// layout; false where the PC has none.
+bool AltKeyOfCharacter(uint8_t character, PcKey& key);
