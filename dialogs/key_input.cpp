@@ -1,9 +1,10 @@
 // The two key readers: keys as commands for the browser and the windows, and
 // keys as commands or characters for the line editor. Both drop the keys
 // typed ahead, so that a held key moves one step per key that arrives while
-// the program waits, not per key that piled up while it redrew. A paste is
-// text, never keys: the line editor takes it whole, and everywhere else it
-// is dropped.
+// the program waits, not per key that piled up while it redrew; the keys of
+// one burst (the console tells which) all act, one after another. A paste
+// is text, never keys: the line editor takes it whole, and everywhere else
+// it is dropped.
 #include "dialogs/dialogs.h"
 #include "screen/screen.h"
 
@@ -15,12 +16,6 @@ constexpr uint8_t AltWScanCode = 17;
 constexpr uint8_t AltRightBracketScanCode = 27;
 constexpr uint8_t AltDScanCode = 32;
 constexpr uint8_t AltXScanCode = 45;
-
-void DiscardWaitingKeys() {
-  PcKey key{};
-  while (TakeKey(key)) {
-  }
-}
 
 void DiscardWaitingPastes() {
   std::string text;
@@ -77,8 +72,8 @@ bool IsEditCommandCharacter(uint8_t character) {
 }  // namespace
 
 void WaitCommand(CommandCode& code) {
-  DiscardWaitingKeys();
-  DiscardWaitingPastes();
+  // Pastes do nothing here: every one waiting goes too.
+  DropKeysTypedAhead(true);
   for (;;) {
     PcKey key{};
     if (!NextKey(key)) {
@@ -96,7 +91,7 @@ void WaitCommand(CommandCode& code) {
 
 void ReadEditKey(CommandCode& code, int16_t& character) {
   // A paste waiting now came as one burst, not typed ahead: it stays.
-  DiscardWaitingKeys();
+  DropKeysTypedAhead(false);
   PcKey key{};
   if (!NextKey(key)) {
     code = PasteCommand;

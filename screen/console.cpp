@@ -1,5 +1,5 @@
 // The console services on the in-memory screen; the device presents the
-// memory and supplies the keys.
+// memory and supplies the keys (key_bursts.cpp takes them).
 #include <cstring>
 
 #include "screen/device.h"
@@ -9,8 +9,6 @@ uint8_t ScreenMemory[ScreenBytes];
 CursorState Cursor{1, 1, false, 6, 7};
 
 namespace {
-
-uint8_t shiftStateByte = 0;
 
 void CopyRow(int fromRow, int toRow, int left, int right) {
   std::memmove(CellsAt(toRow, left).bytes, CellsAt(fromRow, left).bytes,
@@ -63,21 +61,6 @@ void ClearScreen() {
 }
 
 void SoundBell() { DeviceBell(); }
-
-bool TakeKey(PcKey& key) {
-  uint8_t shift = 0;
-  if (!DeviceTakeKey(key, shift)) return false;
-  shiftStateByte = shift;
-  return true;
-}
-
-bool TakePaste(std::string& text) { return DeviceTakePaste(text); }
-
-void WaitForKey() { DeviceWaitKey(); }
-
-uint8_t ShiftState() { return shiftStateByte; }
-
-void PauseOrKey(int milliseconds) { DevicePause(milliseconds); }
 
 void ShowScreenNow() { DeviceShow(); }
 

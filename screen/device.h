@@ -21,15 +21,30 @@ void ChooseDeviceCharset();
 // reports written to standard output: one character, never a control.
 std::string DeviceGlyphBytes(uint8_t byte);
 
-// A key already waiting, without waiting, and the Shift keys held with it.
-bool DeviceTakeKey(PcKey& key, uint8_t& shiftState);
-// A paste already waiting, in CP866, without waiting.
-bool DeviceTakePaste(std::string& text);
+// When a key or a paste came in: the number of the device's read of input
+// that brought its first byte (reads are counted from 1), and the time of
+// that read in milliseconds on a steady clock. Which keys are typed ahead
+// is decided above the devices, from these alone.
+struct InputArrival {
+  uint64_t read;
+  int64_t milliseconds;
+};
+
+// Keys and pastes wait in the order they came in. The next one, when it is
+// a key, without waiting: the Shift keys held with it and its arrival.
+bool DeviceTakeKey(PcKey& key, uint8_t& shiftState, InputArrival& arrival);
+// The next one, when it is a paste (in CP866), without waiting.
+bool DeviceTakePaste(std::string& text, InputArrival& arrival);
+// How many reads of input there have been so far.
+uint64_t DeviceReads();
+// Reads the input that is pending, then tells how many reads there have
+// been so far.
+uint64_t DeviceReadPending();
 // Presents the screen memory, then blocks until a key or a paste is waiting.
 // Throws ConsoleGone when the terminal goes away or a signal ends the program.
 void DeviceWaitKey();
-// Presents the screen, then waits up to the given time; true when a key
-// ended the wait (the key is consumed).
+// Presents the screen, then waits up to the given time; true when a key read
+// during the wait ended it early. Nothing is taken: the keys wait as before.
 bool DevicePause(int milliseconds);
 // Presents the screen memory now.
 void DeviceShow();

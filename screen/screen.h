@@ -88,19 +88,30 @@ struct PcKey {
   uint8_t scanCode;
 };
 
-// Takes the next waiting key without waiting; false when none is waiting.
-// Also updates the Shift-state byte for that key.
+// Keys and pastes wait in the order they came in.
+// Begins a wait for a key: drops the keys typed ahead from the front of
+// what is waiting, up to the first key that counts or the first paste (or,
+// with dropPastes, past every paste). A key is typed ahead when it was read
+// before the wait began and is not of the burst of the key taken last (the
+// keys read with the key that began the burst, or within 50 ms of it), or
+// when it was read during a pause.
+void DropKeysTypedAhead(bool dropPastes);
+// Takes the next waiting key without waiting; false when none is waiting
+// or a paste comes first. Also updates the Shift-state byte for that key.
 bool TakeKey(PcKey& key);
 // Takes the next waiting paste (text the terminal's paste put in, as CP866
-// characters) without waiting; false when none is waiting.
+// characters) without waiting; false when none is waiting or a key comes
+// first.
 bool TakePaste(std::string& text);
 // Returns once a key or a paste is waiting. The screen is presented before
-// the wait.
+// a wait that has to wait.
 void WaitForKey();
 // The Shift-state byte at 0040:0017: bit 0 right Shift, bit 1 left Shift.
 uint8_t ShiftState();
 
-// Waits up to the given time; a key ends the wait early and is consumed.
+// Waits up to the given time; a key read meanwhile ends the wait early.
+// Every key read during the wait is dropped, those that came unread while
+// the program worked before it among them; the keys read before stay.
 void PauseOrKey(int milliseconds);
 // The PC showed its screen memory at once; the terminal is brought up to
 // date before each wait. This shows it now, ahead of work that keeps the

@@ -3,21 +3,24 @@
 //
 // Every read is decoded at once into whole keys; what cannot be decoded yet
 // (the start of an escape sequence, part of a UTF-8 character) is held for
-// the next read, so that keys typed ahead are dropped as whole keys and never
-// half a sequence. A lone ESC is the Esc key once EscapeTimeoutMs pass with
-// nothing after it, or when the next read starts with anything but [ or O:
-// Alt+key arrives as ESC and the key in one read. Unknown sequences are
-// swallowed whole, never typed as text; so are the strings (DCS, OSC, APC,
-// PM) that terminals report. Bytes held when the program found no key
-// waiting were typed ahead: the key they make is dropped when it is whole.
+// the next read, so that keys are only ever whole keys and never half a
+// sequence. Each key carries the read its first byte came in, so that one
+// typed ahead is known as such even when its last byte comes later. A lone
+// ESC is the Esc key once EscapeTimeoutMs pass with nothing after it, or
+// when the next read starts with anything but [ or O: Alt+key arrives as ESC
+// and the key in one read. Unknown sequences are swallowed whole, never
+// typed as text; so are the strings (DCS, OSC, APC, PM) that terminals
+// report.
 //
 // The terminal's answers to the start's queries are reports, never keys, and
 // only until the answer to the device attributes, which comes after them:
 // anything later that looks like one was typed or pasted, and is swallowed.
 //
 // Everything between ESC [ 200 ~ and ESC [ 201 ~ is a paste, never a key,
-// however many reads it takes: it is kept apart and given whole, in CP866,
-// once its end comes (or PasteTimeoutMs after its start, should it never).
+// however many reads and however long it takes: it is kept apart and given
+// whole, in CP866, once its end comes (or, should it never, once no byte
+// of it has come for PasteTimeoutMs). Keys and pastes are given in the
+// order they came.
 #include <deque>
 
 #include "screen/terminal/terminal.h"
@@ -33,18 +36,26 @@ constexpr size_t LongestSequence = 64;
 constexpr size_t LongestString = 512;
 const std::string PasteEnd = "\x1B[201~";
 
+// A whole key or a whole paste, in the order they came.
+struct Decoded {
+  bool paste;
+  TerminalKey key;
+  std::string text;
+  InputArrival arrival;
+};
+
+uint64_t reads = 0;
 std::string held;
-int64_t heldSince = 0;
-bool heldTypedAhead = false;
-std::deque<TerminalKey> decoded;
+InputArrival heldArrival{0, 0};  // of the read of the first byte held
+std::deque<Decoded> decoded;
 std::deque<TerminalReport> reports;
 bool answersExpected = false;
 
 bool pasting = false;
-int64_t pasteSince = 0;
+InputArrival pasteArrival{0, 0};
+int64_t pasteLastByteMs = 0;
 std::string pasteBytes;      // as typed, in the terminal's encoding
 size_t pasteEndMatched = 0;  // how much of PasteEnd the last bytes were
-std::deque<std::string> pastes;
 
 enum class Parse { Key, Skip, Incomplete, Report, PasteStart };
 
@@ -324,17 +335,23 @@ std::string PastedText(const std::string& typed) {
   return text;
 }
 
-void StartPaste(int64_t nowMs) {
+void PushKey(const TerminalKey& key, const InputArrival& arrival) {
+  decoded.push_back(Decoded{false, key, {}, arrival});
+}
+
+// The paste came in the read of the marker's first byte, its last byte now.
+void StartPaste(const InputArrival& arrival, int64_t nowMs) {
   pasting = true;
-  pasteSince = nowMs;
+  pasteArrival = arrival;
+  pasteLastByteMs = nowMs;
   pasteBytes.clear();
   pasteEndMatched = 0;
 }
 
 void EndPaste() {
   pasting = false;
-  const std::string text = PastedText(pasteBytes);
-  if (!text.empty()) pastes.push_back(text);
+  std::string text = PastedText(pasteBytes);
+  if (!text.empty()) decoded.push_back(Decoded{true, {}, std::move(text), pasteArrival});
   pasteBytes.clear();
 }
 
@@ -362,19 +379,32 @@ size_t FeedPaste(const std::string& bytes, size_t at) {
 }
 
 // Held bytes that waited long enough: a lone ESC is Esc, ESC [ and ESC O
-// are Alt+[ and Alt+O; anything longer is dropped. A paste whose end never
-// came ends.
-void ResolveTimedOut(int64_t nowMs) {
-  if (pasting && nowMs - pasteSince >= PasteTimeoutMs) EndPaste();
-  if (held.empty() || held[0] != Escape || nowMs - heldSince < EscapeTimeoutMs) return;
+// are Alt+[ and Alt+O; anything longer is dropped.
+void ResolveHeldEscape(int64_t nowMs) {
+  if (held.empty() || held[0] != Escape || nowMs - heldArrival.milliseconds < EscapeTimeoutMs)
+    return;
   TerminalKey key{};
-  if (!heldTypedAhead && held.size() == 1)
-    decoded.push_back(CharacterKey(0x1B));
-  else if (!heldTypedAhead && held.size() == 2 && (held[1] == '[' || held[1] == 'O') &&
+  if (held.size() == 1)
+    PushKey(CharacterKey(0x1B), heldArrival);
+  else if (held.size() == 2 && (held[1] == '[' || held[1] == 'O') &&
            AltCharacterKey(static_cast<uint8_t>(held[1]), key))
-    decoded.push_back(key);
+    PushKey(key, heldArrival);
   held.clear();
-  heldTypedAhead = false;
+}
+
+// A paste whose end never came ends once none of its bytes came for the
+// timeout: an idle time, not a total one, since a long paste over a slow
+// link takes many seconds. Only a look that found no new bytes ends it.
+void ResolveTimedOut(int64_t nowMs) {
+  if (pasting && nowMs - pasteLastByteMs >= PasteTimeoutMs) EndPaste();
+  ResolveHeldEscape(nowMs);
+}
+
+bool AnyWaiting(bool paste, int64_t nowMs) {
+  ResolveTimedOut(nowMs);
+  for (const Decoded& item : decoded)
+    if (item.paste == paste) return true;
+  return false;
 }
 
 int MillisecondsLeft(int64_t deadlineMs, int64_t nowMs) {
@@ -385,79 +415,86 @@ int MillisecondsLeft(int64_t deadlineMs, int64_t nowMs) {
 }  // namespace
 
 void ResetKeyDecoder() {
+  reads = 0;
   held.clear();
-  heldSince = 0;
-  heldTypedAhead = false;
+  heldArrival = InputArrival{0, 0};
   decoded.clear();
   reports.clear();
   answersExpected = false;
   pasting = false;
   pasteBytes.clear();
   pasteEndMatched = 0;
-  pastes.clear();
 }
 
 void FeedKeyBytes(const uint8_t* bytes, size_t count, int64_t nowMs) {
-  ResolveTimedOut(nowMs);
+  // The bytes of a paste under way continue it, however long they took:
+  // they may have waited unread while the program was busy.
+  ResolveHeldEscape(nowMs);
+  const InputArrival arrival{++reads, nowMs};
   const size_t boundary = held.size();
   std::string buffer = held;
   buffer.append(reinterpret_cast<const char*>(bytes), count);
   size_t at = 0;
   while (at < buffer.size()) {
     if (pasting) {
+      pasteLastByteMs = nowMs;
       at = FeedPaste(buffer, at);
       continue;
     }
     const Item item = ParseItem(buffer, at, boundary);
     if (item.parse == Parse::Incomplete) break;
-    if (item.parse == Parse::Key && !(heldTypedAhead && at < boundary))
-      decoded.push_back(item.key);
+    // Only the first item can start in the held bytes, which are one
+    // incomplete item.
+    const InputArrival& itemArrival = at < boundary ? heldArrival : arrival;
+    if (item.parse == Parse::Key) PushKey(item.key, itemArrival);
     if (item.parse == Parse::Report) {
       reports.push_back(item.report);
       if (item.report.kind == TerminalReport::DeviceAttributes) answersExpected = false;
     }
-    if (item.parse == Parse::PasteStart) StartPaste(nowMs);
+    if (item.parse == Parse::PasteStart) StartPaste(itemArrival, nowMs);
     at += item.length;
   }
-  // Held bytes from an earlier read keep the time they came in.
-  if (at >= boundary) {
-    heldSince = nowMs;
-    heldTypedAhead = false;
-  }
+  // Held bytes from an earlier read keep the read they came in.
+  if (at >= boundary) heldArrival = arrival;
   held = buffer.substr(at);
 }
 
+uint64_t DecodedReads() { return reads; }
+
 void ExpectTerminalAnswers() { answersExpected = true; }
 
-void DropKeyOfHeldBytes() { heldTypedAhead = !held.empty(); }
+bool DecodedKeyWaiting(int64_t nowMs) { return AnyWaiting(false, nowMs); }
+bool DecodedPasteWaiting(int64_t nowMs) { return AnyWaiting(true, nowMs); }
 
-bool DecodedKeyWaiting(int64_t nowMs) {
+bool DecodedKeyReadAfter(uint64_t read, int64_t nowMs) {
   ResolveTimedOut(nowMs);
-  return !decoded.empty();
+  for (const Decoded& item : decoded)
+    if (!item.paste && item.arrival.read > read) return true;
+  return false;
 }
 
-bool TakeDecodedKey(TerminalKey& key, int64_t nowMs) {
-  if (!DecodedKeyWaiting(nowMs)) return false;
-  key = decoded.front();
+bool TakeDecodedKey(TerminalKey& key, InputArrival& arrival, int64_t nowMs) {
+  ResolveTimedOut(nowMs);
+  if (decoded.empty() || decoded.front().paste) return false;
+  key = decoded.front().key;
+  arrival = decoded.front().arrival;
   decoded.pop_front();
   return true;
 }
 
 bool PeekDecodedKey(TerminalKey& key, int64_t nowMs) {
-  if (!DecodedKeyWaiting(nowMs)) return false;
-  key = decoded.front();
+  ResolveTimedOut(nowMs);
+  if (decoded.empty() || decoded.front().paste) return false;
+  key = decoded.front().key;
   return true;
 }
 
-bool DecodedPasteWaiting(int64_t nowMs) {
+bool TakeDecodedPaste(std::string& text, InputArrival& arrival, int64_t nowMs) {
   ResolveTimedOut(nowMs);
-  return !pastes.empty();
-}
-
-bool TakeDecodedPaste(std::string& text, int64_t nowMs) {
-  if (!DecodedPasteWaiting(nowMs)) return false;
-  text = pastes.front();
-  pastes.pop_front();
+  if (decoded.empty() || !decoded.front().paste) return false;
+  text = std::move(decoded.front().text);
+  arrival = decoded.front().arrival;
+  decoded.pop_front();
   return true;
 }
 
@@ -469,7 +506,7 @@ bool TakeTerminalReport(TerminalReport& report) {
 }
 
 int KeyDecoderTimeout(int64_t nowMs) {
-  if (pasting) return MillisecondsLeft(pasteSince + PasteTimeoutMs, nowMs);
+  if (pasting) return MillisecondsLeft(pasteLastByteMs + PasteTimeoutMs, nowMs);
   if (held.empty() || held[0] != Escape) return -1;
-  return MillisecondsLeft(heldSince + EscapeTimeoutMs, nowMs);
+  return MillisecondsLeft(heldArrival.milliseconds + EscapeTimeoutMs, nowMs);
 }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "screen/cp866.h"
+#include "screen/device.h"
 #include "screen/pc_keyboard.h"
 #include "screen/screen.h"
 
@@ -174,7 +175,8 @@ TerminalKey CharacterKey(uint8_t character);
 constexpr int EscapeTimeoutMs = 100;
 
 // A paste (between ESC [ 200 ~ and ESC [ 201 ~) whose end never comes ends
-// this long after its start; what comes after this many bytes is dropped.
+// once none of its bytes came for this long; what comes after this many
+// bytes is dropped.
 constexpr int PasteTimeoutMs = 1000;
 constexpr size_t LongestPaste = 4096;
 
@@ -189,28 +191,31 @@ struct TerminalReport {
 };
 
 // The decoder: fed the bytes of each read with the time of the read in
-// milliseconds (any steady clock), it gives whole keys, whole pastes (in
-// CP866) and the terminal's reports. An incomplete trailing sequence is kept
-// for the next read; unknown sequences and strings are swallowed whole.
-// Reports come only between ExpectTerminalAnswers and the answer to the
-// device attributes: anything typed could look like one.
+// milliseconds (any steady clock), it gives whole keys and whole pastes (in
+// CP866), in the order they came and each with the read its first byte came
+// in (the reads counted from the reset), and the terminal's reports. An
+// incomplete trailing sequence is kept for the next read; unknown sequences
+// and strings are swallowed whole. Reports come only between
+// ExpectTerminalAnswers and the answer to the device attributes: anything
+// typed could look like one.
 void ResetKeyDecoder();
 // The start's queries went out: their answers count until the device
 // attributes' answer, which every terminal sends after the others. After it
 // answers are dropped as unknown sequences are, and ESC [ 1 ; N R, a
 // cursor position inside the fence, is xterm's F3 with modifiers again.
 void ExpectTerminalAnswers();
-// The next key without taking it.
-bool PeekDecodedKey(TerminalKey& key, int64_t nowMs);
 void FeedKeyBytes(const uint8_t* bytes, size_t count, int64_t nowMs);
-bool TakeDecodedKey(TerminalKey& key, int64_t nowMs);
-// The program found no key waiting: the bytes held now were typed ahead, and
-// the key they become, when the rest comes or the time runs out, is dropped.
-// A paste under way goes on.
-void DropKeyOfHeldBytes();
+uint64_t DecodedReads();
+// The next key, or the next paste, when it comes before anything else.
+bool TakeDecodedKey(TerminalKey& key, InputArrival& arrival, int64_t nowMs);
+// The next key, when it comes before anything else, without taking it.
+bool PeekDecodedKey(TerminalKey& key, int64_t nowMs);
+bool TakeDecodedPaste(std::string& text, InputArrival& arrival, int64_t nowMs);
+// A key, or a paste, waits somewhere among what came.
 bool DecodedKeyWaiting(int64_t nowMs);
-bool TakeDecodedPaste(std::string& text, int64_t nowMs);
 bool DecodedPasteWaiting(int64_t nowMs);
+// A key that came in a read after the given one is waiting.
+bool DecodedKeyReadAfter(uint64_t read, int64_t nowMs);
 bool TakeTerminalReport(TerminalReport& report);
 // Milliseconds until the bytes held become a key by timing out, or a paste
 // under way ends by timing out; -1 when no time matters.

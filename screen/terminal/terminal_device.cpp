@@ -23,7 +23,8 @@ bool KeyWaiting() {
   TerminalKey key{};
   while (PeekDecodedKey(key, SteadyMilliseconds())) {
     if (!IsStopKey(key)) return true;
-    TakeDecodedKey(key, SteadyMilliseconds());
+    InputArrival arrival{};
+    TakeDecodedKey(key, arrival, SteadyMilliseconds());
     StopKeyPressed();
   }
   return false;
@@ -31,21 +32,31 @@ bool KeyWaiting() {
 
 }  // namespace
 
-bool DeviceTakeKey(PcKey& key, uint8_t& shiftState) {
+bool DeviceTakeKey(PcKey& key, uint8_t& shiftState, InputArrival& arrival) {
   AwaitTerminal(0);
   TerminalKey taken{};
-  if (!KeyWaiting() || !TakeDecodedKey(taken, SteadyMilliseconds())) {
-    // Only the readers' discard of keys typed ahead looks in vain, and a
-    // reader woken by a paste: what is held now came with it or before.
-    DropKeyOfHeldBytes();
-    return false;
-  }
+  if (!KeyWaiting() || !TakeDecodedKey(taken, arrival, SteadyMilliseconds())) return false;
   key = taken.key;
   shiftState = taken.shiftState;
   return true;
 }
 
-bool DeviceTakePaste(std::string& text) { return TakeDecodedPaste(text, SteadyMilliseconds()); }
+bool DeviceTakePaste(std::string& text, InputArrival& arrival) {
+  return TakeDecodedPaste(text, arrival, SteadyMilliseconds());
+}
+
+uint64_t DeviceReads() { return DecodedReads(); }
+
+// One read takes at most 4 KiB: on until nothing is pending, so that none
+// of what came before now is read later, as if it came later.
+uint64_t DeviceReadPending() {
+  uint64_t reads = 0;
+  do {
+    reads = DecodedReads();
+    AwaitTerminal(0);
+  } while (DecodedReads() != reads);
+  return reads;
+}
 
 void DeviceShow() {
   CheckTerminalKept();
@@ -60,21 +71,14 @@ void DeviceWaitKey() {
 
 bool DevicePause(int milliseconds) {
   DeviceShow();
+  const uint64_t readsBefore = DecodedReads();
   const int64_t deadline = SteadyMilliseconds() + milliseconds;
   for (;;) {
     const int64_t now = SteadyMilliseconds();
-    TerminalKey taken{};
-    if (KeyWaiting() && TakeDecodedKey(taken, now)) return true;
-    if (now < deadline) {
-      AwaitTerminal(WaitLimit(now, deadline));
-      continue;
-    }
-    // An Esc typed just before the end is still telling itself from the start
-    // of a sequence: it ended the pause all the same, and must not reach the
-    // next reader as a command.
-    const int undecided = KeyDecoderTimeout(now);
-    if (undecided < 0) return false;
-    AwaitTerminal(undecided);
+    KeyWaiting();
+    if (DecodedKeyReadAfter(readsBefore, now)) return true;
+    if (now >= deadline) return false;
+    AwaitTerminal(WaitLimit(now, deadline));
   }
 }
 

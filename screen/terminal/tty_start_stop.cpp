@@ -208,10 +208,12 @@ void StartTerminal() {
 
 bool TerminalHeld() { return held; }
 
+// Held until the terminal is back: a fault during the wait for late answers
+// must still find it held, for its handler to restore it.
 void LeaveTerminal(const std::string& normalScreen) {
   if (!held) return;
-  held = false;
   GiveBackFromAnyGroup(normalScreen);
+  held = false;
 }
 
 void CheckTerminalKept() {

@@ -57,23 +57,50 @@ void Present() {
   if (!PresentConsole(Presenter, Hold.output)) LoseConsole(1);
 }
 
+// A batch brings keys or a paste, never both: the batch numbers tell which
+// of the two came first.
+bool KeyComesFirst() {
+  return !Input.keys.empty() &&
+         (Input.pastes.empty() || Input.keys.front().batch < Input.pastes.front().batch);
+}
+
+bool PasteComesFirst() {
+  return !Input.pastes.empty() &&
+         (Input.keys.empty() || Input.pastes.front().batch < Input.keys.front().batch);
+}
+
+bool KeyReadAfter(uint64_t batch) {
+  return !Input.keys.empty() && Input.keys.back().batch > batch;
+}
+
 }  // namespace
 
-bool DeviceTakeKey(PcKey& key, uint8_t& shiftState) {
+bool DeviceTakeKey(PcKey& key, uint8_t& shiftState, InputArrival& arrival) {
   // What is pending is read before a key acts.
   AwaitConsole(0);
-  if (Input.keys.empty()) return false;
-  key = Input.keys.front().key;
-  shiftState = Input.keys.front().shiftState;
+  if (!KeyComesFirst()) return false;
+  const ConsoleKey& next = Input.keys.front();
+  key = next.key;
+  shiftState = next.shiftState;
+  arrival = InputArrival{next.batch, next.readMs};
   Input.keys.pop_front();
   return true;
 }
 
-bool DeviceTakePaste(std::string& text) {
-  if (Input.pastes.empty()) return false;
+bool DeviceTakePaste(std::string& text, InputArrival& arrival) {
+  if (!PasteComesFirst()) return false;
   text = std::move(Input.pastes.front().text);
+  arrival = InputArrival{Input.pastes.front().batch, Input.pastes.front().readMs};
   Input.pastes.pop_front();
   return true;
+}
+
+uint64_t DeviceReads() { return Input.batches; }
+
+// One batch takes every record waiting.
+uint64_t DeviceReadPending() {
+  AwaitConsole(0);
+  return Input.batches;
 }
 
 void DeviceShow() { Present(); }
@@ -85,12 +112,10 @@ void DeviceWaitKey() {
 
 bool DevicePause(int milliseconds) {
   Present();
+  const uint64_t batchesBefore = Input.batches;
   const int64_t deadline = SteadyMilliseconds() + milliseconds;
   for (;;) {
-    if (!Input.keys.empty()) {
-      Input.keys.pop_front();
-      return true;
-    }
+    if (KeyReadAfter(batchesBefore)) return true;
     const int64_t left = deadline - SteadyMilliseconds();
     if (left <= 0) return false;
     AwaitConsole(static_cast<DWORD>(left));

@@ -165,6 +165,30 @@ TEST(SearchExportEndToEnd, AKeyDuringTheExportPauseEndsItAndIsNotACommand) {
   QuitFromSection(terminal);
 }
 
+TEST(SearchExportEndToEnd, AKeyInTheWriteOfF5ActsOnceTheExportAndItsPauseAreOver) {
+  // Down moves to the section's second line; a lone Esc, which becomes a key
+  // only during the pause, goes back to the contents.
+  for (const auto& [key, shows] : {std::pair<std::string, std::string>{Keys::Down, "4.1 НАРУШЕНИЕ"},
+                                   {Keys::Esc, "Policy Viewer: CONTENTS"}}) {
+    SCOPED_TRACE(key == Keys::Esc ? "Esc" : "Down");
+    ProgramSandbox sandbox;
+    sandbox.UseDocument(Document);
+    PtyTerminal terminal(sandbox.Options());
+    OpenSection41(terminal);
+
+    terminal.Send(Keys::F5 + key);
+    ASSERT_TRUE(terminal.WaitForText("Writing the file"));
+    const int64_t shown = Milliseconds();
+    ASSERT_TRUE(WaitUntilGone(terminal, "Writing the file"));
+    EXPECT_GT(Milliseconds() - shown, 500) << "the key ended the pause";
+    EXPECT_EQ(sandbox.Read("quorval.txt"), ExpectedExport());
+    EXPECT_EQ(terminal.Row(1).rfind(shows, 0), 0u) << terminal.Row(1);
+    if (key == Keys::Down) {
+      EXPECT_EQ(terminal.CursorRow(), 3);
+    }
+  }
+}
+
 // Obstacles put at the export file's name while the program runs.
 TEST(SearchExportEndToEnd, AnExportThatCannotBeWrittenShowsTheErrorBoxAndLeavesWhatWasThere) {
   struct Fault {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -111,6 +112,55 @@ TEST(Signals, AFaultSignalKillsTheProgramWithTheTerminalRestored) {
     ASSERT_NE(pasteOff, std::string::npos) << "bracketed paste left on";
     EXPECT_GT(pasteOff, output.rfind("\x1B[?2004h")) << "bracketed paste left on";
   }
+}
+
+// Blocked in a poll of one descriptor, the terminal alone: the exit's wait
+// for the answers of a terminal that never answers (every other wait polls
+// the signal pipe too).
+bool InTheWaitForLateAnswers(pid_t pid) {
+  std::ifstream syscallFile("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  unsigned long descriptors = 0, count = 0;
+  if (!(syscallFile >> number >> std::hex >> descriptors >> count)) return false;
+#ifdef SYS_poll
+  if (number == SYS_poll) return count == 1;
+#endif
+  return number == SYS_ppoll && count == 1;
+}
+
+TEST(Signals, AFaultDuringTheExitsWaitForLateAnswersLeavesTheTerminalRestored) {
+#ifdef QUORVAL_SANITIZED
+  GTEST_SKIP() << "the sanitizers handle the fault signals in this build";
+#endif
+  rlimit core{};
+  getrlimit(RLIMIT_CORE, &core);
+  core.rlim_cur = 0;
+  setrlimit(RLIMIT_CORE, &core);
+  ProgramSandbox sandbox;
+  sandbox.UseDocument(Document);
+  PtyOptions options = sandbox.Options();
+  options.answerQueries = false;
+  // The wait ends half a second after the start's queries: a start slowed
+  // by a busy machine may leave none. Then try again.
+  bool faulted = false;
+  for (int attempt = 0; attempt < 5 && !faulted; ++attempt) {
+    PtyTerminal terminal(options);
+    ASSERT_TRUE(terminal.WaitForText(ContentsTitle)) << terminal.ScreenText();
+    terminal.Send(Keys::F10);
+    bool waiting = false;
+    for (int tries = 0; tries < 200 && !waiting && terminal.Running(); ++tries) {
+      waiting = InTheWaitForLateAnswers(terminal.Pid());
+      if (!waiting) terminal.ReadOutput(5);
+    }
+    if (!waiting) continue;
+    terminal.Signal(SIGSEGV);
+    ASSERT_NE(terminal.WaitForExit(), -1);
+    EXPECT_EQ(terminal.KilledBy(), SIGSEGV);
+    ExpectTerminalRestored(terminal);
+    EXPECT_TRUE(AutoWrapOn(terminal));
+    faulted = true;
+  }
+  EXPECT_TRUE(faulted) << "the exit never waited for late answers";
 }
 
 TEST(Signals, TerminalInputAndOutputStopsGiveTheTerminalBackAndTheContinueTakesItAgain) {

@@ -203,16 +203,17 @@ TEST_F(TerminalEndToEnd, KeysFromTheTerminalArriveAsCommands) {
   EXPECT_EQ(terminal->Row(25), "Esc Quit  Down Up Scroll   Command 117");
 }
 
-TEST_F(TerminalEndToEnd, KeysTypedAheadAreDroppedAsWholeKeys) {
+TEST_F(TerminalEndToEnd, KeysOfOneWriteActInTurnAsWholeKeys) {
   Start();
-  // One write: the first Down acts, the keys behind it were typed ahead.
+  // One write, as a busy link delivers keys typed one after another: none
+  // of them was typed ahead.
   Press(Keys::Down + Keys::Down + Keys::PgDn + Keys::F1);
-  ExpectDemoScreen(2);
-  EXPECT_EQ(terminal->Row(25), "Esc Quit  Down Up Scroll   Command 80");
+  ExpectDemoScreen(3);
+  EXPECT_EQ(terminal->Row(25), "Esc Quit  Down Up Scroll   Command 59");
   // Nothing of them is left to act on the next key.
   Press(Keys::F7);
   EXPECT_EQ(terminal->Row(25), "Esc Quit  Down Up Scroll   Command 65");
-  ExpectDemoScreen(2);
+  ExpectDemoScreen(3);
 }
 
 TEST_F(TerminalEndToEnd, ASmallTerminalShowsANoticeAndTheProgramGoesOn) {

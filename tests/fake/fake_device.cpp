@@ -3,24 +3,48 @@
 #include <csignal>
 #include <cstring>
 #include <deque>
+#include <vector>
 
 #include "screen/device.h"
 
 namespace {
 
-struct ScriptedKey {
-  PcKey key;
+// When a scripted read comes: during the next wait that finds nothing
+// waiting, during the next pause, or a given time after the read before it.
+enum class Comes { AtNextWait, DuringPause, After };
+
+struct ScriptedInput {
+  FakeInput input;
   uint8_t shift;
-  bool duringPause;
   int signalBehind;
-  bool isPaste;
-  std::string paste;
+  int workMs;
 };
 
-std::deque<ScriptedKey> script;
-std::deque<ScriptedKey> waiting;
-std::deque<std::string> waitingPastes;
+struct ScriptedRead {
+  Comes comes;
+  int afterMs;
+  std::vector<ScriptedInput> inputs;
+};
+
+struct WaitingInput {
+  ScriptedInput scripted;
+  InputArrival arrival;
+};
+
+// A person's keys come this long after each other, and keys typed while the
+// program was busy were read this long after the one before them: never
+// within a burst.
+constexpr int64_t KeystrokeMs = 1000;
+
+std::deque<ScriptedRead> script;
+std::deque<WaitingInput> waiting;
 std::function<void()> waitObserver;
+// Never set back, so that the keys of one test are never of the burst of
+// another's.
+int64_t clockMs = 0;
+uint64_t reads = 0;
+// When the read scripted last came, as scripted (the read may come later).
+int64_t lastComeMs = 0;
 uint64_t freeMemory = 524288;
 int bells = 0;
 int waits = 0;
@@ -48,6 +72,51 @@ void ActOnRecordedSignal() {
   throw ConsoleGone{128 + signo};
 }
 
+ScriptedRead OneInput(Comes comes, const FakeInput& input, uint8_t shift = 0) {
+  return ScriptedRead{comes, 0, {ScriptedInput{input, shift, 0, 0}}};
+}
+
+std::vector<ScriptedInput> Scripted(const std::vector<FakeInput>& inputs) {
+  std::vector<ScriptedInput> scripted;
+  for (const FakeInput& input : inputs) scripted.push_back(ScriptedInput{input, 0, 0, 0});
+  return scripted;
+}
+
+// The read of a scripted read, now, as the clock stands.
+void Read(const ScriptedRead& read, int64_t comeMs) {
+  lastComeMs = comeMs;
+  ++reads;
+  for (const ScriptedInput& input : read.inputs)
+    waiting.push_back(WaitingInput{input, InputArrival{reads, clockMs}});
+}
+
+int64_t ComesAt(const ScriptedRead& read) { return lastComeMs + read.afterMs; }
+
+// The reads timed to come by now; the program reads them at its next look.
+void Look() {
+  while (!script.empty() && script.front().comes == Comes::After &&
+         ComesAt(script.front()) <= clockMs) {
+    Read(script.front(), ComesAt(script.front()));
+    script.pop_front();
+  }
+}
+
+// A read typed while the program was busy, waiting now.
+void ReadAhead(const FakeInput& input) {
+  clockMs += KeystrokeMs;
+  Read(OneInput(Comes::AtNextWait, input), clockMs);
+}
+
+bool Take(bool paste, WaitingInput& taken) {
+  Look();
+  if (waiting.empty() || waiting.front().scripted.input.isPaste != paste) return false;
+  taken = waiting.front();
+  waiting.pop_front();
+  clockMs += taken.scripted.workMs;
+  if (taken.scripted.signalBehind != 0) RaiseSignal(taken.scripted.signalBehind);
+  return true;
+}
+
 }  // namespace
 
 void FakeReset() {
@@ -55,30 +124,50 @@ void FakeReset() {
   Cursor = CursorState{1, 1, false, 6, 7};
   script.clear();
   waiting.clear();
-  waitingPastes.clear();
   waitObserver = nullptr;
   freeMemory = 524288;
   bells = waits = pauses = lastPause = scrollHints = 0;
   if (signalHandled != 0) signal(signalHandled, SIG_DFL);
   signalAtShow = signalHandled = signalRecorded = 0;
+  clockMs += 10 * KeystrokeMs;
+  lastComeMs = clockMs;
   PcKey drained;
-  while (TakeKey(drained)) {
+  std::string text;
+  while (TakeKey(drained) || TakePaste(text)) {
   }
 }
 
 PcKey CharKey(uint8_t character) { return PcKey{character, 0}; }
 PcKey ExtKey(uint8_t scanCode) { return PcKey{0, scanCode}; }
 
-void FakeQueueKey(PcKey key, uint8_t shiftState) {
-  script.push_back({key, shiftState, false, 0, false, ""});
+FakeInput FakePaste(const std::string& text) {
+  FakeInput input;
+  input.isPaste = true;
+  input.text = text;
+  return input;
 }
-void FakeQueuePauseKey(PcKey key) { script.push_back({key, 0, true, 0, false, ""}); }
-void FakeTypeAhead(PcKey key) { waiting.push_back({key, 0, false, 0, false, ""}); }
-void FakeQueuePaste(const std::string& text) { script.push_back({{}, 0, false, 0, true, text}); }
-void FakePasteAhead(const std::string& text) { waitingPastes.push_back(text); }
+
+void FakeQueueKey(PcKey key, uint8_t shiftState) {
+  script.push_back(OneInput(Comes::AtNextWait, key, shiftState));
+}
+void FakeQueuePauseKey(PcKey key) { script.push_back(OneInput(Comes::DuringPause, key)); }
+void FakeTypeAhead(PcKey key) { ReadAhead(key); }
+void FakeQueuePaste(const std::string& text) {
+  script.push_back(OneInput(Comes::AtNextWait, FakePaste(text)));
+}
+void FakePasteAhead(const std::string& text) { ReadAhead(FakePaste(text)); }
+void FakeQueueRead(const std::vector<FakeInput>& inputs) {
+  script.push_back(ScriptedRead{Comes::AtNextWait, 0, Scripted(inputs)});
+}
+void FakeQueueReadAfter(int milliseconds, const std::vector<FakeInput>& inputs) {
+  script.push_back(ScriptedRead{Comes::After, milliseconds, Scripted(inputs)});
+}
+void FakeWorkAfterLastKey(int milliseconds) { script.back().inputs.back().workMs = milliseconds; }
 void FakeOnWait(std::function<void()> observer) { waitObserver = std::move(observer); }
 void FakeSignalAtNextShow(int signalNumber) { signalAtShow = signalNumber; }
-void FakeSignalAfterLastKey(int signalNumber) { script.back().signalBehind = signalNumber; }
+void FakeSignalAfterLastKey(int signalNumber) {
+  script.back().inputs.back().signalBehind = signalNumber;
+}
 void FakeSetFreeMemory(uint64_t bytes) { freeMemory = bytes; }
 
 int FakeBells() { return bells; }
@@ -96,44 +185,73 @@ std::string TextAt(int row, int from, int to) {
   return text;
 }
 
-bool DeviceTakeKey(PcKey& key, uint8_t& shiftState) {
+bool DeviceTakeKey(PcKey& key, uint8_t& shiftState, InputArrival& arrival) {
   ActOnRecordedSignal();
-  if (waiting.empty()) return false;
-  key = waiting.front().key;
-  shiftState = waiting.front().shift;
-  const int signalBehind = waiting.front().signalBehind;
-  waiting.pop_front();
-  if (signalBehind != 0) RaiseSignal(signalBehind);
+  WaitingInput taken{};
+  if (!Take(false, taken)) return false;
+  key = taken.scripted.input.key;
+  shiftState = taken.scripted.shift;
+  arrival = taken.arrival;
   return true;
 }
 
-bool DeviceTakePaste(std::string& text) {
-  if (waitingPastes.empty()) return false;
-  text = waitingPastes.front();
-  waitingPastes.pop_front();
+bool DeviceTakePaste(std::string& text, InputArrival& arrival) {
+  WaitingInput taken{};
+  if (!Take(true, taken)) return false;
+  text = taken.scripted.input.text;
+  arrival = taken.arrival;
   return true;
+}
+
+uint64_t DeviceReads() { return reads; }
+
+uint64_t DeviceReadPending() {
+  Look();
+  return reads;
 }
 
 void DeviceWaitKey() {
   ++waits;
   ActOnRecordedSignal();
-  if (!waiting.empty() || !waitingPastes.empty()) return;
+  Look();
+  if (!waiting.empty()) return;
   if (waitObserver) waitObserver();
-  if (script.empty() || script.front().duringPause) throw FakeScriptEnded{};
-  if (script.front().isPaste)
-    waitingPastes.push_back(script.front().paste);
-  else
-    waiting.push_back(script.front());
+  if (script.empty() || script.front().comes == Comes::DuringPause) throw FakeScriptEnded{};
+  const ScriptedRead read = script.front();
   script.pop_front();
+  if (read.comes == Comes::After) {
+    if (ComesAt(read) > clockMs) clockMs = ComesAt(read);
+    Read(read, ComesAt(read));
+  } else {
+    clockMs += KeystrokeMs;
+    Read(read, clockMs);
+  }
 }
 
 bool DevicePause(int milliseconds) {
   ++pauses;
   lastPause = milliseconds;
   ActOnRecordedSignal();
-  if (script.empty() || !script.front().duringPause) return false;
-  script.pop_front();
-  return true;
+  const int64_t deadline = clockMs + milliseconds;
+  const uint64_t readsBefore = reads;
+  for (;;) {
+    Look();
+    for (const WaitingInput& input : waiting)
+      if (input.arrival.read > readsBefore && !input.scripted.input.isPaste) return true;
+    if (script.empty()) break;
+    const ScriptedRead& read = script.front();
+    if (read.comes == Comes::DuringPause) {
+      clockMs += milliseconds / 10;
+      Read(read, clockMs);
+      script.pop_front();
+    } else if (read.comes == Comes::After && ComesAt(read) <= deadline) {
+      if (ComesAt(read) > clockMs) clockMs = ComesAt(read);
+    } else {
+      break;
+    }
+  }
+  clockMs = deadline;
+  return false;
 }
 
 void DeviceShow() {

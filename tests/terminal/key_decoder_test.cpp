@@ -261,7 +261,8 @@ void Feed(const std::string& bytes) {
 std::vector<TerminalKey> TakeAll() {
   std::vector<TerminalKey> keys;
   TerminalKey key{};
-  while (TakeDecodedKey(key, now)) keys.push_back(key);
+  InputArrival arrival{};
+  while (TakeDecodedKey(key, arrival, now)) keys.push_back(key);
   return keys;
 }
 
@@ -371,7 +372,7 @@ TEST(KeyDecoder, AnIncompleteTrailingSequenceWaitsForTheRestOfIt) {
                                     {"\x1B[A\x1B", "OP"}}) {
     Reset();
     Feed(first);
-    // The discard of keys typed ahead takes the whole keys only.
+    // Only whole keys come out.
     EXPECT_EQ(TakeAll().size(), 1u) << Describe(TakeAll());
     now += 20;
     Feed(rest);
@@ -381,33 +382,36 @@ TEST(KeyDecoder, AnIncompleteTrailingSequenceWaitsForTheRestOfIt) {
   }
 }
 
-TEST(KeyDecoder, TheKeyOfBytesHeldWhenTheProgramFoundNoKeyIsDropped) {
-  // An Esc, or the start of a sequence, that came before the readers' discard
-  // of keys typed ahead: the whole key it becomes is typed ahead too.
-  for (const auto& [held, rest] : {std::pair<std::string, std::string>{"\x1B", ""},
-                                   {"\x1B", "x"},
-                                   {"\x1B[", "6~x"},
-                                   {"\x1B[1;", "5Hx"},
-                                   {"\xD1", "\x86x"}}) {
+TEST(KeyDecoder, AKeyCarriesTheReadOfItsFirstByte) {
+  // An Esc, or the start of a sequence, held from one read: the key it
+  // becomes came in that read, whenever its rest or its timeout came, so
+  // that a key typed ahead stays typed ahead.
+  for (const auto& [first, rest] : {std::pair<std::string, std::string>{"\x1B[Bz\x1B", ""},
+                                    {"\x1B[Bz\x1B", "x"},
+                                    {"\x1B[Bz\x1B[", "6~x"},
+                                    {"\x1B[Bz\x1B[1;", "5Hx"},
+                                    {"\x1B[Bz\xD1", "\x86x"}}) {
+    SCOPED_TRACE(first.substr(1) + rest);
     Reset();
-    Feed(held);
-    DropKeyOfHeldBytes();
+    const int64_t firstMs = now;
+    Feed(first);
     now += 20;
-    Feed(rest);
+    if (!rest.empty()) Feed(rest);
     now += 200;
-    const std::vector<TerminalKey> keys = TakeAll();
-    if (rest.empty()) {
-      EXPECT_TRUE(keys.empty()) << Describe(keys);
-    } else {
-      ASSERT_EQ(keys.size(), 1u) << held.substr(1) << rest << ": " << Describe(keys);
-      EXPECT_EQ(keys[0].key.character, 'x');
+    std::vector<InputArrival> arrivals;
+    TerminalKey key{};
+    InputArrival arrival{};
+    while (TakeDecodedKey(key, arrival, now)) arrivals.push_back(arrival);
+    ASSERT_EQ(arrivals.size(), rest.empty() ? 3u : 4u);
+    for (size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(arrivals[k].read, 1u) << "key " << k;
+      EXPECT_EQ(arrivals[k].milliseconds, firstMs) << "key " << k;
     }
+    if (!rest.empty()) {
+      EXPECT_EQ(arrivals[3].read, 2u) << "the x of the second read";
+    }
+    EXPECT_EQ(DecodedReads(), rest.empty() ? 1u : 2u);
   }
-  // Nothing held: the next keys count.
-  Reset();
-  DropKeyOfHeldBytes();
-  Feed("\x1B[A");
-  EXPECT_EQ(TakeAll().size(), 1u);
 }
 
 TEST(KeyDecoder, ALoneEscIsEscAfterAtMostTheTimeout) {
@@ -559,8 +563,27 @@ const std::string PasteStart = "\x1B[200~", PasteEnd = "\x1B[201~";
 std::vector<std::string> TakePastes() {
   std::vector<std::string> pastes;
   std::string text;
-  while (TakeDecodedPaste(text, now)) pastes.push_back(text);
+  InputArrival arrival{};
+  while (TakeDecodedPaste(text, arrival, now)) pastes.push_back(text);
   return pastes;
+}
+
+// Keys and pastes in the order they come: "k" and the character or, for an
+// extended key, "s" and the scan code; "p" and the text of a paste.
+std::vector<std::string> TakeInOrder() {
+  std::vector<std::string> items;
+  TerminalKey key{};
+  std::string text;
+  InputArrival arrival{};
+  for (;;) {
+    if (TakeDecodedKey(key, arrival, now))
+      items.push_back(key.key.character != 0 ? "k" + std::string(1, static_cast<char>(key.key.character))
+                                             : "s" + std::to_string(key.key.scanCode));
+    else if (TakeDecodedPaste(text, arrival, now))
+      items.push_back("p" + text);
+    else
+      return items;
+  }
 }
 
 TEST(KeyDecoder, APasteIsTextInCp866NeverKeysInOneReadOrInAnyTwo) {
@@ -584,12 +607,18 @@ TEST(KeyDecoder, APasteIsTextInCp866NeverKeysInOneReadOrInAnyTwo) {
       Feed(stream.substr(0, split));
       now += 5;
       Feed(stream.substr(split));
-      const std::vector<TerminalKey> keys = TakeAll();
-      ASSERT_EQ(keys.size(), 1u) << Describe(keys);
-      EXPECT_EQ(keys[0].key.character, 'q') << "the key after the paste";
-      EXPECT_EQ(TakePastes(), std::vector<std::string>{c.text});
+      EXPECT_EQ(TakeInOrder(), (std::vector<std::string>{"p" + c.text, "kq"}));
     }
   }
+}
+
+TEST(KeyDecoder, KeysAndPastesComeInTheOrderTheyCame) {
+  Reset();
+  Feed("a" + PasteStart + "bc" + PasteEnd + "x\x1B[B" + PasteStart + "d");
+  now += 30;
+  Feed("e" + PasteEnd + "\x1B");
+  now += EscapeTimeoutMs;
+  EXPECT_EQ(TakeInOrder(), (std::vector<std::string>{"ka", "pbc", "kx", "s80", "pde", "k\x1B"}));
 }
 
 TEST(KeyDecoder, APasteRightAfterKeysTypedAheadComesWholeAcrossTwoReads) {
@@ -604,7 +633,6 @@ TEST(KeyDecoder, APasteRightAfterKeysTypedAheadComesWholeAcrossTwoReads) {
     Reset();
     Feed(first);
     EXPECT_EQ(TakeAll().size(), 6u);
-    DropKeyOfHeldBytes();
     EXPECT_TRUE(TakePastes().empty()) << "half a paste";
     now += 20;
     Feed(second);
@@ -613,14 +641,18 @@ TEST(KeyDecoder, APasteRightAfterKeysTypedAheadComesWholeAcrossTwoReads) {
   }
 }
 
-TEST(KeyDecoder, APasteWithoutItsEndEndsAfterASecondAndKeepsItsFirst4KiB) {
+TEST(KeyDecoder, APasteWithoutItsEndEndsASecondAfterItsLastByteAndKeepsItsFirst4KiB) {
   Reset();
   Feed(PasteStart + "abc");
-  const int timeout = KeyDecoderTimeout(now);
+  int timeout = KeyDecoderTimeout(now);
   EXPECT_GT(timeout, EscapeTimeoutMs) << "the wait must wake for the paste's end";
   EXPECT_LE(timeout, PasteTimeoutMs);
   now += timeout - 1;
   Feed("\x1B[A");
+  EXPECT_FALSE(DecodedPasteWaiting(now));
+  timeout = KeyDecoderTimeout(now);
+  EXPECT_EQ(timeout, PasteTimeoutMs) << "counted from the last byte";
+  now += timeout - 1;
   EXPECT_FALSE(DecodedPasteWaiting(now));
   now += 1;
   EXPECT_EQ(TakePastes(), std::vector<std::string>{"abc[A"});
@@ -637,6 +669,27 @@ TEST(KeyDecoder, APasteWithoutItsEndEndsAfterASecondAndKeepsItsFirst4KiB) {
   const std::vector<TerminalKey> keys = TakeAll();
   ASSERT_EQ(keys.size(), 1u) << Describe(keys);
   EXPECT_EQ(keys[0].key.character, 'x');
+}
+
+TEST(KeyDecoder, ASlowPasteEndsOnlyAtItsEndMarkerHoweverLongItTakes) {
+  // A piece every 30 ms, as over a slow link, with a near second between
+  // some: the keys written in its text stay text.
+  Reset();
+  Feed(PasteStart);
+  const std::string piece = "\x1B[15~\x1B" "x\x1B" + std::string(100, 'a');
+  for (int k = 0; k < 40; ++k) {
+    now += k % 4 == 0 ? PasteTimeoutMs - 1 : 30;
+    Feed(piece);
+    EXPECT_TRUE(TakeInOrder().empty()) << "piece " << k;
+  }
+  // Bytes that waited unread while the program was busy belong to it still.
+  now += 3 * PasteTimeoutMs;
+  Feed(piece + PasteEnd + "q");
+  const std::vector<std::string> items = TakeInOrder();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].substr(0, 6), "p[15~x");
+  EXPECT_LE(items[0].size(), 1 + LongestPaste);
+  EXPECT_EQ(items[1], "kq");
 }
 
 // ---- Reports ----------------------------------------------------------------
