@@ -212,6 +212,10 @@ enum class NewFile { Written, Exists, CannotCreate, CannotWrite };
 // it; a file that could not be written whole is removed again. errno tells
 // why it failed.
 NewFile CreateFileWith(const std::string& path, std::string_view bytes);
+// Removes whatever stands at path, a link as a link (what it points at
+// stays); true when nothing stands there any more, also when nothing did.
+// A directory is not removed; errno tells why.
+bool RemoveName(const std::string& path);
 // Whether standard output is open: a report written to a closed one is
 // lost, and the first file the program opened would take its place.
 bool StandardOutputOpen();
