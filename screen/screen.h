@@ -192,6 +192,14 @@ std::string TrimBlanks(const std::string& text);
 
 // ---- Files ------------------------------------------------------------------
 
+// What ends a directory's name in a path: on Windows a backslash, and "/"
+// as well.
+#ifdef _WIN32
+inline constexpr char DirectorySeparators[] = "\\/";
+#else
+inline constexpr char DirectorySeparators[] = "/";
+#endif
+
 // Reads until room bytes are in or the file ends, carrying on after short
 // reads and interruptions; count tells how many came. False on an error.
 bool ReadAll(int descriptor, void* bytes, std::size_t room, std::size_t& count);
