@@ -10,7 +10,7 @@
 // other sets need the locale loaded.
 #include <cctype>
 
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/environment.h"
 
 namespace {
 
@@ -70,8 +70,6 @@ CharsetChoice ChooseCharset(const char* override, const char* lcAll, const char*
 bool CharsetProbeWanted(CharsetChoice choice, bool linuxConsole) {
   return choice == CharsetChoice::Unnamed && !linuxConsole;
 }
-
-std::string CharsetProbe() { return "\x1B[1;1H\xC3\xA9\x1B[6n\x1B[1;1H\x1B[K"; }
 
 TerminalEncoding ProbedEncoding(int reportedColumn) {
   return reportedColumn == 3 ? TerminalEncoding::EightBit : TerminalEncoding::Utf8;

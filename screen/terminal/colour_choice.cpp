@@ -6,7 +6,7 @@
 // TERM of theirs without "256" promises only the palette.
 #include <cstring>
 
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/environment.h"
 
 namespace {
 

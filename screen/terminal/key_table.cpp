@@ -6,7 +6,8 @@
 // rxvt's suffixes ($ Shift, ^ Ctrl, @ both) are taken off by the decoder and
 // come here as bits. The PC's codes of each key, and of Alt with a character
 // key, are the PC keyboard's (screen/pc_keyboard.h).
-#include "screen/terminal/terminal.h"
+#include "screen/pc_keyboard.h"
+#include "screen/terminal/key_decoder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/environment.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::string LoadedCodeset() {
 
 }  // namespace
 
-CharsetChoice ChooseFromEnvironment() {
+CharsetChoice ChooseFromEnvironment(Encoding& chosen) {
   ColourForm form;
   if (!ChooseColourForm(std::getenv("QUORVAL_COLORS"), std::getenv("TERM"),
                         std::getenv("COLORTERM"), form))
@@ -38,15 +38,15 @@ CharsetChoice ChooseFromEnvironment() {
                                              std::getenv("LC_CTYPE"), std::getenv("LANG"), encoding);
   if (choice == CharsetChoice::BadOverride)
     UsageError("QUORVAL_CHARSET must be utf-8, koi8-r, cp866 or ascii");
-  SelectColourForm(form);
+  chosen.colourForm = form;
   if (choice == CharsetChoice::Named || choice == CharsetChoice::Unnamed) {
-    SelectEncoding(encoding);
+    SelectEncoding(chosen, encoding);
     return choice;
   }
   const std::string codeset = LoadedCodeset();
   if (codeset.empty())
-    SelectEncoding(TerminalEncoding::Ascii);
+    SelectEncoding(chosen, TerminalEncoding::Ascii);
   else
-    SelectCodeset(codeset);
+    SelectCodeset(chosen, codeset);
   return choice;
 }

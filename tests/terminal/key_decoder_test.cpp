@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/encoding.h"
+#include "screen/terminal/key_decoder.h"
 
 namespace {
 
@@ -247,22 +248,29 @@ const std::vector<KeyCase>& KeyCases() {
 }
 
 int64_t now = 1000;
+KeyDecoder decoder;
+Encoding encoding;
 
 void Reset() {
-  SelectEncoding(TerminalEncoding::Utf8);
-  ResetKeyDecoder();
+  decoder = {};
+  encoding = {};
   now += 10000;
 }
 
+bool KeyWaiting(int64_t nowMs) {
+  TerminalKey key{};
+  return PeekDecodedKey(decoder, key, nowMs);
+}
+
 void Feed(const std::string& bytes) {
-  FeedKeyBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), now);
+  FeedKeyBytes(decoder, encoding, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), now);
 }
 
 std::vector<TerminalKey> TakeAll() {
   std::vector<TerminalKey> keys;
   TerminalKey key{};
   InputArrival arrival{};
-  while (TakeDecodedKey(key, arrival, now)) keys.push_back(key);
+  while (TakeDecodedKey(decoder, key, arrival, now)) keys.push_back(key);
   return keys;
 }
 
@@ -401,7 +409,7 @@ TEST(KeyDecoder, AKeyCarriesTheReadOfItsFirstByte) {
     std::vector<InputArrival> arrivals;
     TerminalKey key{};
     InputArrival arrival{};
-    while (TakeDecodedKey(key, arrival, now)) arrivals.push_back(arrival);
+    while (TakeDecodedKey(decoder, key, arrival, now)) arrivals.push_back(arrival);
     ASSERT_EQ(arrivals.size(), rest.empty() ? 3u : 4u);
     for (size_t k = 0; k < 3; ++k) {
       EXPECT_EQ(arrivals[k].read, 1u) << "key " << k;
@@ -410,23 +418,23 @@ TEST(KeyDecoder, AKeyCarriesTheReadOfItsFirstByte) {
     if (!rest.empty()) {
       EXPECT_EQ(arrivals[3].read, 2u) << "the x of the second read";
     }
-    EXPECT_EQ(DecodedReads(), rest.empty() ? 1u : 2u);
+    EXPECT_EQ(decoder.reads, rest.empty() ? 1u : 2u);
   }
 }
 
 TEST(KeyDecoder, ALoneEscIsEscAfterAtMostTheTimeout) {
   Reset();
   Feed("\x1B");
-  EXPECT_FALSE(DecodedKeyWaiting(now));
-  const int timeout = KeyDecoderTimeout(now);
+  EXPECT_FALSE(KeyWaiting(now));
+  const int timeout = KeyDecoderTimeout(decoder, now);
   EXPECT_GT(timeout, 0);
   EXPECT_LE(timeout, 100);
-  EXPECT_FALSE(DecodedKeyWaiting(now + timeout - 1));
+  EXPECT_FALSE(KeyWaiting(now + timeout - 1));
   now += timeout;
   const std::vector<TerminalKey> keys = TakeAll();
   ASSERT_EQ(keys.size(), 1u);
   EXPECT_EQ(keys[0].key.character, 27);
-  EXPECT_EQ(KeyDecoderTimeout(now), -1) << "nothing left to time out";
+  EXPECT_EQ(KeyDecoderTimeout(decoder, now), -1) << "nothing left to time out";
 }
 
 TEST(KeyDecoder, EscFollowedLaterByAKeyIsEscAndThatKey) {
@@ -522,7 +530,7 @@ TEST(KeyDecoder, TypedTextInKoi8rAndCp866BecomesCp866) {
   };
   for (const Case& c : cases) {
     Reset();
-    SelectEncoding(c.encoding);
+    SelectEncoding(encoding, c.encoding);
     Feed(c.bytes);
     const std::vector<TerminalKey> keys = TakeAll();
     ASSERT_EQ(keys.size(), 1u) << Describe(keys);
@@ -546,7 +554,7 @@ TEST(KeyDecoder, AltWithEveryLetterOfTheRussianLayoutIsAltWithItsKey) {
                                                          : cp866 - 0x20;
     for (const uint8_t letter : {cp866, capital}) {
       Reset();
-      SelectEncoding(TerminalEncoding::Cp866);
+      SelectEncoding(encoding, TerminalEncoding::Cp866);
       Feed(std::string("\x1B") + static_cast<char>(letter));
       const std::vector<TerminalKey> keys = TakeAll();
       ASSERT_EQ(keys.size(), 1u) << "letter " << i;
@@ -564,7 +572,7 @@ std::vector<std::string> TakePastes() {
   std::vector<std::string> pastes;
   std::string text;
   InputArrival arrival{};
-  while (TakeDecodedPaste(text, arrival, now)) pastes.push_back(text);
+  while (TakeDecodedPaste(decoder, text, arrival, now)) pastes.push_back(text);
   return pastes;
 }
 
@@ -576,10 +584,10 @@ std::vector<std::string> TakeInOrder() {
   std::string text;
   InputArrival arrival{};
   for (;;) {
-    if (TakeDecodedKey(key, arrival, now))
+    if (TakeDecodedKey(decoder, key, arrival, now))
       items.push_back(key.key.character != 0 ? "k" + std::string(1, static_cast<char>(key.key.character))
                                              : "s" + std::to_string(key.key.scanCode));
-    else if (TakeDecodedPaste(text, arrival, now))
+    else if (TakeDecodedPaste(decoder, text, arrival, now))
       items.push_back("p" + text);
     else
       return items;
@@ -644,19 +652,19 @@ TEST(KeyDecoder, APasteRightAfterKeysTypedAheadComesWholeAcrossTwoReads) {
 TEST(KeyDecoder, APasteWithoutItsEndEndsASecondAfterItsLastByteAndKeepsItsFirst4KiB) {
   Reset();
   Feed(PasteStart + "abc");
-  int timeout = KeyDecoderTimeout(now);
+  int timeout = KeyDecoderTimeout(decoder, now);
   EXPECT_GT(timeout, EscapeTimeoutMs) << "the wait must wake for the paste's end";
   EXPECT_LE(timeout, PasteTimeoutMs);
   now += timeout - 1;
   Feed("\x1B[A");
-  EXPECT_FALSE(DecodedPasteWaiting(now));
-  timeout = KeyDecoderTimeout(now);
+  EXPECT_FALSE(DecodedPasteWaiting(decoder, now));
+  timeout = KeyDecoderTimeout(decoder, now);
   EXPECT_EQ(timeout, PasteTimeoutMs) << "counted from the last byte";
   now += timeout - 1;
-  EXPECT_FALSE(DecodedPasteWaiting(now));
+  EXPECT_FALSE(DecodedPasteWaiting(decoder, now));
   now += 1;
   EXPECT_EQ(TakePastes(), std::vector<std::string>{"abc[A"});
-  EXPECT_EQ(KeyDecoderTimeout(now), -1);
+  EXPECT_EQ(KeyDecoderTimeout(decoder, now), -1);
   Feed("x");
   ASSERT_EQ(TakeAll().size(), 1u) << "keys again after the paste";
 
@@ -716,7 +724,7 @@ TEST(KeyDecoder, TheTerminalsAnswersAreReportsNeverKeysInOneReadOrInAnyTwo) {
       if (split > 0 && CutMatters(stream, split) && stream[split - 1] != '\x1B') continue;
       SCOPED_TRACE(c.bytes.substr(1) + ", split after byte " + std::to_string(split));
       Reset();
-      ExpectTerminalAnswers();
+      decoder.answersExpected = true;
       Feed(stream.substr(0, split));
       now += 5;
       Feed(stream.substr(split));
@@ -724,14 +732,14 @@ TEST(KeyDecoder, TheTerminalsAnswersAreReportsNeverKeysInOneReadOrInAnyTwo) {
       ASSERT_EQ(keys.size(), 1u) << Describe(keys);
       EXPECT_EQ(keys[0].key.character, 'a');
       TerminalReport report{};
-      ASSERT_TRUE(TakeTerminalReport(report));
+      ASSERT_TRUE(TakeTerminalReport(decoder, report));
       EXPECT_EQ(report.kind, c.report.kind);
       EXPECT_EQ(report.mode, c.report.mode);
       EXPECT_EQ(report.state, c.report.state);
       EXPECT_EQ(report.shapeKnown, c.report.shapeKnown);
       EXPECT_EQ(report.shape, c.report.shape);
       EXPECT_EQ(report.column, c.report.column);
-      EXPECT_FALSE(TakeTerminalReport(report));
+      EXPECT_FALSE(TakeTerminalReport(decoder, report));
     }
   }
 }
@@ -745,7 +753,7 @@ TEST(KeyDecoder, AnswersCountOnlyUntilTheDeviceAttributesAnswerThatFencesThem) {
   for (const bool oneRead : {true, false}) {
     SCOPED_TRACE(oneRead ? "one read" : "two reads");
     Reset();
-    ExpectTerminalAnswers();
+    decoder.answersExpected = true;
     if (oneRead) {
       Feed(answers + typedLater);
     } else {
@@ -755,7 +763,7 @@ TEST(KeyDecoder, AnswersCountOnlyUntilTheDeviceAttributesAnswerThatFencesThem) {
     }
     std::vector<TerminalReport::Kind> kinds;
     TerminalReport report{};
-    while (TakeTerminalReport(report)) kinds.push_back(report.kind);
+    while (TakeTerminalReport(decoder, report)) kinds.push_back(report.kind);
     EXPECT_EQ(kinds, (std::vector<TerminalReport::Kind>{
                          TerminalReport::ModeState, TerminalReport::CursorShape,
                          TerminalReport::CursorPosition, TerminalReport::DeviceAttributes}));
