@@ -25,8 +25,8 @@ std::string Hex(uint8_t byte) {
   return std::string("\\x") + Digits[byte >> 4] + Digits[byte & 0x0F];
 }
 
-}  // namespace
-
+// The bytes that leave the screen memory's non-blank rows, with their
+// colours, on the cleared normal screen and the cursor at the model's cursor.
 std::string ExitScreenBytes(const Encoding& encoding) {
   std::string out = "\x1B[H\x1B[2J";
   int pen = PenDefault;
@@ -55,6 +55,7 @@ std::string ExitScreenBytes(const Encoding& encoding) {
   return out;
 }
 
+// A failure report made safe for the terminal: control bytes as \xNN.
 std::string EscapedReport(const Encoding& encoding, const std::string& report) {
   const TerminalEncoding shown = encoding.encoding;
   const bool utf8 = shown == TerminalEncoding::Utf8;
@@ -78,6 +79,8 @@ std::string EscapedReport(const Encoding& encoding, const std::string& report) {
   }
   return out;
 }
+
+}  // namespace
 
 void DeviceEnd(int status) {
   LeaveTerminal(TheTerminal, ExitScreenBytes(TheTerminal.encoding));

@@ -11,6 +11,36 @@
 
 struct Terminal;
 
+// Takes the terminal for the program: the character set and the colours as
+// the environment gives them, raw mode, the alternate screen, no auto-wrap,
+// the signal handlers. When standard input or output is not a terminal,
+// says so on standard error and ends the program with status 1, the
+// terminal untouched.
+void StartTerminal(Terminal& terminal);
+// The one way out: SGR 0, auto-wrap, cursor shape and visibility back, the
+// alternate screen left, then normalScreen written, then the saved termios.
+// Does nothing when the terminal is not held.
+void LeaveTerminal(Terminal& terminal, const std::string& normalScreen);
+// Throws ConsoleGone when the program has already lost the terminal.
+void CheckTerminalKept(const Terminal& terminal);
+// Writes all bytes to the terminal; when that fails the terminal is gone:
+// restores what it can and throws ConsoleGone{1}.
+void WriteTerminal(Terminal& terminal, const std::string& bytes);
+// Presents the screen memory.
+void PresentNow(Terminal& terminal);
+// Waits up to timeoutMs (-1: without limit, 0: not at all) for typed bytes or
+// a signal, feeds what was typed to the decoder and acts on the signals.
+// Throws ConsoleGone when the terminal goes away or a signal ends the program.
+void AwaitTerminal(Terminal& terminal, int timeoutMs);
+int64_t SteadyMilliseconds();
+// Ctrl+Z: the program stops as for SIGTSTP, sent to its process group as
+// the terminal's own Ctrl+Z would be, where a job-control shell can resume
+// it; where none can, it only rings the bell.
+void StopKeyPressed(Terminal& terminal);
+// No process of the group has a parent in another group of the same
+// session: no job-control shell waits for it, and a stop would be for good.
+bool ProcessGroupOrphaned();
+
 // The tty's own state.
 struct Tty {
   // The status of the ConsoleGone the program got; 0 while it has the
@@ -40,6 +70,8 @@ struct HandlerData {
   size_t faultRestoreLength = 0;
 };
 extern HandlerData Handlers;
+
+// ---- What the tty's files share
 
 // ---- tty_start_stop.cpp
 // The probe's answer: selects the set it tells; true when that changed the
