@@ -45,6 +45,21 @@ inline constexpr std::array<char32_t, 256> Cp866Glyphs = [] {
 // The character the PC shows for a CP866 byte: 00h and FFh are blanks,
 // 01h-1Fh and 7Fh the PC's glyphs.
 constexpr char32_t Cp866Glyph(uint8_t byte) { return Cp866Glyphs[byte]; }
+// A character of the Basic Multilingual Plane, where every CP866 character
+// lies, in UTF-8: one to three bytes.
+struct Utf8Code {
+  char bytes[3];
+  uint8_t size;
+};
+constexpr Utf8Code Utf8Of(char32_t c) {
+  if (c < 0x80) return Utf8Code{{static_cast<char>(c), 0, 0}, 1};
+  if (c < 0x800)
+    return Utf8Code{{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0}, 2};
+  return Utf8Code{{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                   static_cast<char>(0x80 | (c & 0x3F))},
+                  3};
+}
+
 // The CP866 byte of a typed character (the no-break space is FFh); false
 // when CP866 lacks the character.
 bool Cp866OfCharacter(char32_t character, uint8_t& byte);

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "screen/cp866.h"
+
 using namespace pc_keyboard;
 
 namespace {
@@ -46,6 +48,12 @@ constexpr PcCodes Codes[] = {
 };
 static_assert(sizeof Codes / sizeof Codes[0] == KeypadEnter + 1, "one row per key");
 
+// Indexed by Key; BackTab's plain code is Shift+Tab.
+constexpr const char* KeyNames[] = {"F1",   "F2", "F3",   "F4",   "F5",    "F6",  "F7",   "F8",
+                                    "F9",   "F10", "F11", "F12",  "Home",  "Up",  "PgUp", "Left",
+                                    "Right", "End", "Down", "PgDn", "Ins",  "Del", "Tab",  "keypad Enter"};
+static_assert(sizeof KeyNames / sizeof KeyNames[0] == KeypadEnter + 1, "one name per key");
+
 // The character keys by their unshifted and shifted characters (US layout),
 // with the PC's Alt scan codes.
 constexpr char KeyCharacters[] = "qwertyuiop[]asdfghjkl;'`\\zxcvbnm,./1234567890-=";
@@ -77,7 +85,60 @@ uint8_t SmallLetter(uint8_t character) {
   return character;
 }
 
+bool Same(PcKey key, PcKey other) { return key.character == other.character && key.scanCode == other.scanCode; }
+
+// The name of an extended key's code.
+std::string ExtendedKeyName(uint8_t scanCode) {
+  const PcKey key = Ext(scanCode);
+  for (const char* modifier : {"", "Shift+", "Ctrl+", "Alt+"})
+    for (int name = 0; name <= KeypadEnter; ++name) {
+      const PcCodes& codes = Codes[name];
+      const PcKey code = modifier[0] == '\0' ? codes.plain
+                         : modifier[0] == 'S' ? codes.shifted
+                         : modifier[0] == 'C' ? codes.control
+                                              : codes.alt;
+      if (!Same(code, key)) continue;
+      if (name == BackTab && modifier[0] == '\0') return "Shift+Tab";
+      return modifier + std::string(KeyNames[name]);
+    }
+  for (size_t i = 0; i < sizeof AltScanCodes; ++i)
+    if (AltScanCodes[i] == scanCode) {
+      const char character = KeyCharacters[i];
+      return std::string("Alt+") + (character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A') : character);
+    }
+  switch (scanCode) {
+    case 3: return "Ctrl+@";
+    case 14: return "Alt+Backspace";
+    case 28: return "Alt+Enter";
+    default: return "scan code " + std::to_string(scanCode);
+  }
+}
+
+std::string CharacterName(uint8_t character) {
+  switch (character) {
+    case 8: return "Backspace";
+    case 9: return "Tab";
+    case 10: return "Ctrl+Enter";
+    case 13: return "Enter";
+    case 27: return "Esc";
+    case 32: return "Space";
+    case 0xFF: return "no-break space";
+    default: break;
+  }
+  if (character >= 1 && character <= 26) return std::string("Ctrl+") + static_cast<char>('A' + character - 1);
+  if (character < 0x20) return "character " + std::to_string(character);
+  const Utf8Code utf8 = Utf8Of(Cp866Glyph(character));
+  return std::string(utf8.bytes, utf8.size);
+}
+
 }  // namespace
+
+std::string KeyName(PcKey key, uint8_t shiftState) {
+  const std::string name = key.character != 0 || key.scanCode == 0 ? CharacterName(key.character)
+                                                                    : ExtendedKeyName(key.scanCode);
+  const bool shiftTold = name.compare(0, 6, "Shift+") == 0;
+  return (shiftState & 0x03) != 0 && !shiftTold ? "Shift+" + name : name;
+}
 
 char LatinKeyOfRussianLetter(uint8_t character) {
   if (character < 0x80) return 0;

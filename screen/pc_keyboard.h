@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "screen/screen.h"
 
@@ -26,3 +27,8 @@ char LatinKeyOfRussianLetter(uint8_t character);
 // key, a Russian letter's through the Latin key it lies on in the standard
 // layout; false where the PC has none.
 bool AltKeyOfCharacter(uint8_t character, PcKey& key);
+// A key's name for people: "F1", "Shift+F1", "Ctrl+Home", "Alt+X", "Enter",
+// "Ctrl+A", a character as itself (UTF-8), "scan code 123" for a code the
+// PC keyboard gives no key; "Shift+" before it when a Shift key was held
+// and the code does not tell.
+std::string KeyName(PcKey key, uint8_t shiftState);

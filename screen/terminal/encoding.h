@@ -41,20 +41,10 @@ inline constexpr GlyphCodes Utf8GlyphCodes = [] {
   GlyphCodes codes{};
   for (std::size_t byte = 0; byte < 256; ++byte) {
     const char32_t c = Cp866Glyphs[byte];
+    const Utf8Code utf8 = Utf8Of(c);
     GlyphCode& code = codes[byte];
-    if (c < 0x80) {
-      code.bytes[0] = static_cast<char>(c);
-      code.size = 1;
-    } else if (c < 0x800) {
-      code.bytes[0] = static_cast<char>(0xC0 | (c >> 6));
-      code.bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
-      code.size = 2;
-    } else {
-      code.bytes[0] = static_cast<char>(0xE0 | (c >> 12));
-      code.bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      code.bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
-      code.size = 3;
-    }
+    for (std::size_t i = 0; i < utf8.size; ++i) code.bytes[i] = utf8.bytes[i];
+    code.size = utf8.size;
     code.blank = c == U' ';
   }
   return codes;

@@ -4,6 +4,7 @@
 // the user's overrides (terminal_environment.cpp).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "screen/terminal/encoding.h"
@@ -35,6 +36,11 @@ constexpr int CharsetProbeWaitMs = 300;
 // The encoding the probe's answer tells: column 3, two cells for é, is an
 // 8-bit terminal; column 2, any other, or 0 for no answer, UTF-8.
 TerminalEncoding ProbedEncoding(int reportedColumn);
+
+// The names the trace gives an encoding and a form of the colours, those of
+// QUORVAL_CHARSET and QUORVAL_COLORS where they have one.
+std::string EncodingName(TerminalEncoding encoding);
+std::string ColourFormName(ColourForm form);
 
 // The form for the environment's QUORVAL_COLORS, TERM and COLORTERM (null or
 // empty when unset); false when QUORVAL_COLORS holds no valid value.

@@ -26,6 +26,8 @@
 
 #include "screen/terminal/key_decoder.h"
 
+#include "screen/trace.h"
+
 namespace {
 
 constexpr char Escape = '\x1B';
@@ -320,6 +322,31 @@ void DecodePasted(PasteUnderWay& paste, const Encoding& encoding) {
 
 void PushKey(KeyDecoder& decoder, const TerminalKey& key, const InputArrival& arrival) {
   decoder.decoded.push_back(DecodedInput{false, key, {}, arrival});
+  if (Tracing()) TraceKey(key.key, key.shiftState);
+}
+
+// An answer as the trace names it.
+std::string AnswerName(const TerminalReport& report) {
+  switch (report.kind) {
+    case TerminalReport::ModeState: {
+      constexpr const char* States[] = {"unknown", "set", "reset", "set for good", "reset for good"};
+      const std::string state = report.state >= 0 && report.state <= 4
+                                    ? States[report.state]
+                                    : "state " + std::to_string(report.state);
+      return "answer mode " + std::to_string(report.mode) + " " + state;
+    }
+    case TerminalReport::CursorShape:
+      return report.shapeKnown ? "answer cursor shape " + report.shape : "answer cursor shape untold";
+    case TerminalReport::CursorPosition:
+      return "answer cursor column " + std::to_string(report.column);
+    case TerminalReport::DeviceAttributes:
+      return "answer device attributes";
+  }
+  return "answer";
+}
+
+void TraceUnknown(const std::string& bytes, size_t start, size_t length) {
+  if (Tracing()) TraceBytes("unknown", reinterpret_cast<const uint8_t*>(bytes.data()) + start, length);
 }
 
 // The paste came in the read of the marker's first byte, its last byte now.
@@ -335,6 +362,7 @@ void StartPaste(KeyDecoder& decoder, const InputArrival& arrival, int64_t nowMs)
 void EndPaste(KeyDecoder& decoder) {
   decoder.pasting = false;
   PasteUnderWay& paste = decoder.paste;
+  if (Tracing()) TraceLine("paste " + std::to_string(paste.text.size()) + " bytes");
   if (!paste.text.empty()) decoder.decoded.push_back(DecodedInput{true, {}, std::move(paste.text), paste.arrival});
   paste = {};
 }
@@ -378,6 +406,8 @@ void ResolveHeldEscape(KeyDecoder& decoder, int64_t nowMs) {
   else if (held.size() == 2 && (held[1] == '[' || held[1] == 'O') &&
            AltCharacterKey(static_cast<uint8_t>(held[1]), key))
     PushKey(decoder, key, decoder.heldArrival);
+  else
+    TraceUnknown(held, 0, held.size());
   decoder.held.clear();
 }
 
@@ -418,7 +448,9 @@ void FeedKeyBytes(KeyDecoder& decoder, const Encoding& encoding, const uint8_t* 
     // incomplete item.
     const InputArrival& itemArrival = at < boundary ? decoder.heldArrival : arrival;
     if (item.parse == Parse::Key) PushKey(decoder, item.key, itemArrival);
+    if (item.parse == Parse::Skip) TraceUnknown(buffer, at, item.length);
     if (item.parse == Parse::Report) {
+      if (Tracing()) TraceLine(AnswerName(item.report));
       decoder.reports.push_back(item.report);
       if (item.report.kind == TerminalReport::DeviceAttributes) decoder.answersExpected = false;
     }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "screen/terminal/environment.h"
+#include "screen/trace.h"
 
 namespace {
 
@@ -26,7 +27,36 @@ std::string LoadedCodeset() {
   return codeset;
 }
 
+void TraceChoice(const Encoding& chosen, const std::string& codeset) {
+  if (!Tracing()) return;
+  TraceLine("colours " + ColourFormName(chosen.colourForm));
+  const bool locales = chosen.encoding == TerminalEncoding::SingleByte;
+  TraceLine("charset " + (locales ? codeset : EncodingName(chosen.encoding)));
+}
+
 }  // namespace
+
+std::string EncodingName(TerminalEncoding encoding) {
+  switch (encoding) {
+    case TerminalEncoding::Utf8: return "utf-8";
+    case TerminalEncoding::Koi8r: return "koi8-r";
+    case TerminalEncoding::Cp866: return "cp866";
+    case TerminalEncoding::SingleByte: return "single-byte";
+    case TerminalEncoding::Ascii: return "ascii";
+    case TerminalEncoding::EightBit: return "ascii, an 8-bit terminal's";
+  }
+  return "?";
+}
+
+std::string ColourFormName(ColourForm form) {
+  switch (form) {
+    case ColourForm::Palette: return "palette";
+    case ColourForm::BoldPalette: return "palette, bright as bold";
+    case ColourForm::Cube: return "256";
+    case ColourForm::TrueColour: return "24bit";
+  }
+  return "?";
+}
 
 CharsetChoice ChooseFromEnvironment(Encoding& chosen) {
   ColourForm form;
@@ -41,6 +71,7 @@ CharsetChoice ChooseFromEnvironment(Encoding& chosen) {
   chosen.colourForm = form;
   if (choice == CharsetChoice::Named || choice == CharsetChoice::Unnamed) {
     SelectEncoding(chosen, encoding);
+    TraceChoice(chosen, "");
     return choice;
   }
   const std::string codeset = LoadedCodeset();
@@ -48,5 +79,6 @@ CharsetChoice ChooseFromEnvironment(Encoding& chosen) {
     SelectEncoding(chosen, TerminalEncoding::Ascii);
   else
     SelectCodeset(chosen, codeset);
+  TraceChoice(chosen, codeset);
   return choice;
 }

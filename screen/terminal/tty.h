@@ -2,6 +2,7 @@
 // signals (tty_signals.cpp), and its input and output (tty_input_output.cpp).
 #pragma once
 
+#include <sys/types.h>
 #include <termios.h>
 
 #include <csignal>
@@ -101,6 +102,8 @@ void KeepFaultRestore(const Terminal& terminal);
 void ActOnSignals(Terminal& terminal);
 
 // ---- tty_input_output.cpp
+// One read(2) of what the terminal sent, which the trace shows.
+ssize_t ReadTerminal(uint8_t* bytes, size_t room);
 // One read of typed bytes into the decoder, the terminal's answers taken out.
 void ReadInput(Terminal& terminal);
 

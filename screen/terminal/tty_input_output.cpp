@@ -7,15 +7,22 @@
 #include <ctime>
 
 #include "screen/terminal/terminal.h"
+#include "screen/trace.h"
 #include "screen/terminal/tty.h"
 
 using namespace tty;
 
 namespace tty {
 
+ssize_t ReadTerminal(uint8_t* bytes, size_t room) {
+  const ssize_t count = read(STDIN_FILENO, bytes, room);
+  if (count > 0 && Tracing()) TraceBytes("read", bytes, static_cast<size_t>(count));
+  return count;
+}
+
 void ReadInput(Terminal& terminal) {
   uint8_t bytes[4096];
-  const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+  const ssize_t count = ReadTerminal(bytes, sizeof bytes);
   if (count > 0) {
     FeedKeyBytes(terminal.decoder, terminal.encoding, bytes, static_cast<size_t>(count), SteadyMilliseconds());
     TerminalReport report{};

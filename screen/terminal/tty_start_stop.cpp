@@ -19,6 +19,7 @@
 #include "screen/terminal/environment.h"
 #include "screen/terminal/terminal.h"
 #include "screen/terminal/tty.h"
+#include "screen/trace.h"
 
 using namespace tty;
 
@@ -60,7 +61,7 @@ void AwaitLateReports(Terminal& terminal) {
     if (left <= 0 || poll(&input, 1, static_cast<int>(left)) <= 0 || !(input.revents & POLLIN))
       return;
     uint8_t bytes[256];
-    const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    const ssize_t count = ReadTerminal(bytes, sizeof bytes);
     if (count <= 0) return;
     FeedKeyBytes(terminal.decoder, terminal.encoding, bytes, static_cast<size_t>(count), SteadyMilliseconds());
     TerminalReport report{};
@@ -125,6 +126,7 @@ bool CharsetAnswered(Terminal& terminal, int column) {
   if (encoding == terminal.encoding.encoding) return false;
   SelectEncoding(terminal.encoding, encoding);
   terminal.presenter.shown = {};
+  TraceLine("charset " + EncodingName(terminal.encoding.encoding));
   return true;
 }
 
@@ -162,6 +164,7 @@ void GiveBackFromAnyGroup(Terminal& terminal, const std::string& normalScreen) {
 }  // namespace tty
 
 void StartTerminal(Terminal& terminal) {
+  StartTrace();
   const CharsetChoice charset = ChooseFromEnvironment(terminal.encoding);
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) ||
       tcgetattr(STDIN_FILENO, &Handlers.savedModes) < 0) {
