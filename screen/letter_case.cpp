@@ -40,6 +40,8 @@ char SmallForm(unsigned char byte) { return static_cast<char>(byte + SmallDistan
 
 bool IsLetter(uint8_t byte) { return SmallDistance(byte) != 0 || CapitalDistance(byte) != 0; }
 
+uint8_t SmallLetterOf(uint8_t byte) { return static_cast<uint8_t>(SmallForm(byte)); }
+
 // Mode 2 gives each word a capital: a letter is a capital when the byte
 // before it is no letter (or there is none), otherwise small.
 void ConvertCase(std::string& text, int16_t mode) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "screen/cp866.h"
+#include "screen/cp866_text.h"
 
 using namespace pc_keyboard;
 
@@ -66,24 +67,11 @@ constexpr uint8_t AltScanCodes[] = {
 static_assert(sizeof KeyCharacters == sizeof ShiftedCharacters, "one shifted character per key");
 static_assert(sizeof KeyCharacters - 1 == sizeof AltScanCodes, "one scan code per key");
 
-// The standard Russian layout (ЙЦУКЕН): the small letters in CP866,
-// й ц у к е н г ш щ з х ъ  ф ы в а п р о л д ж э  я ч с м и т ь б ю  ё,
-// and the Latin keys they lie on.
-constexpr char RussianLetters[] =
-    "\xA9\xE6\xE3\xAA\xA5\xAD\xA3\xE8\xE9\xA7\xE5\xEA"
-    "\xE4\xEB\xA2\xA0\xAF\xE0\xAE\xAB\xA4\xA6\xED"
-    "\xEF\xE7\xE1\xAC\xA8\xE2\xEC\xA1\xEE"
-    "\xF1";
+// The standard Russian layout (ЙЦУКЕН): its small letters, and the Latin
+// keys they lie on.
+constexpr auto RussianLetters = Cp866("йцукенгшщзхъфывапролджэячсмитьбюё");
 constexpr char RussianKeys[] = "qwertyuiop[]asdfghjkl;'zxcvbnm,.`";
-static_assert(sizeof RussianLetters == sizeof RussianKeys, "one key per letter");
-
-// CP866 capital letters to small ones.
-uint8_t SmallLetter(uint8_t character) {
-  if (character >= 0x80 && character <= 0x8F) return static_cast<uint8_t>(character + 0x20);
-  if (character >= 0x90 && character <= 0x9F) return static_cast<uint8_t>(character + 0x50);
-  if (character == 0xF0) return 0xF1;
-  return character;
-}
+static_assert(RussianLetters.size == sizeof RussianKeys - 1, "one key per letter");
 
 bool Same(PcKey key, PcKey other) { return key.character == other.character && key.scanCode == other.scanCode; }
 
@@ -142,8 +130,8 @@ std::string KeyName(PcKey key, uint8_t shiftState) {
 
 char LatinKeyOfRussianLetter(uint8_t character) {
   if (character < 0x80) return 0;
-  const char* letter = std::strchr(RussianLetters, SmallLetter(character));
-  return letter != nullptr ? RussianKeys[letter - RussianLetters] : 0;
+  const size_t letter = RussianLetters.View().find(static_cast<char>(SmallLetterOf(character)));
+  return letter != std::string_view::npos ? RussianKeys[letter] : 0;
 }
 
 PcKey ModifiedKey(Key key, bool alt, bool control, bool shift) {

@@ -182,6 +182,8 @@ constexpr int16_t WordCapitals = 2;
 void ConvertCase(std::string& text, int16_t mode);
 // A byte that letter case changes: a Latin or Russian letter.
 bool IsLetter(uint8_t byte);
+// One byte as ConvertCase's SmallLetters makes it.
+uint8_t SmallLetterOf(uint8_t byte);
 // Latin capital Y becomes Cyrillic capital U (93h), as headings show it.
 void LatinYToCyrillicU(std::string& text);
 

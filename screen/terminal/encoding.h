@@ -93,6 +93,22 @@ enum class TypedCharacter { Complete, Incomplete, Invalid };
 TypedCharacter DecodeTypedCharacter(const Encoding& encoding, const uint8_t* bytes, size_t count,
                                     size_t& used, char32_t& character);
 
+// ---- Control sequences -------------------------------------------------------
+
+// Writes the decimal digits of a number at `at` (ten at most, for any);
+// returns how many. The presenter's and the colours' sequences are put
+// together with it, the colours' when the program is built.
+constexpr size_t WriteDigits(char* at, unsigned value) {
+  char reversed[10] = {};
+  size_t count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  for (size_t i = 0; i < count; ++i) at[i] = reversed[count - 1 - i];
+  return count;
+}
+
 // ---- Colours ----------------------------------------------------------------
 
 // What the terminal's pen is known to hold, besides a PC attribute (0-255).

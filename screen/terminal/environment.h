@@ -9,6 +9,9 @@
 
 #include "screen/terminal/encoding.h"
 
+// An environment variable that is set and not empty.
+inline bool Given(const char* value) { return value != nullptr && value[0] != '\0'; }
+
 // Chooses the character set and the form of the colours from the
 // environment; an override with a bad value is a usage error: a message on
 // standard error and exit status 2. Returns how the character set was

@@ -121,7 +121,57 @@ Item KittyKey(const std::string& codepoint, const std::string& parameter, unsign
   return known ? KeyItem(length, key) : Skip(length);
 }
 
-// ESC [ ... at start; the Linux console's ESC [ [ X among them.
+// A CSI sequence that may be a key: ESC [ first ; second final, each of
+// the two a number of at most four digits or nothing.
+struct CsiKey {
+  std::string first;   // the key's number, or the modifiers' 1
+  std::string second;  // the modifiers (xterm's, kitty's)
+  bool parameters;     // any parameter at all, a lone ";" too
+  char final;
+  size_t length;
+};
+
+// ESC [ n ~, or rxvt's $ (Shift), ^ (Ctrl) or @ (both) in place of the ~:
+// the key numbered n, the paste's start marker among them.
+Item NumberedKey(const CsiKey& csi, unsigned modifiers) {
+  if (csi.first == "200" && csi.second.empty() && csi.final == '~')
+    return Item{Parse::PasteStart, csi.length, {}, {}};
+  if (csi.first.empty()) return Skip(csi.length);
+  modifiers |= Modifiers(csi.second);
+  if (csi.final == '$') modifiers |= ShiftModifier;
+  if (csi.final == '^') modifiers |= ControlModifier;
+  if (csi.final == '@') modifiers |= ControlModifier | ShiftModifier;
+  return LookedUp("\x1B[" + csi.first + "~", modifiers, csi.length);
+}
+
+// ESC [ letter, with xterm's modifiers as ESC [ 1 ; N letter: the cursor
+// keys, Home and End, F1-F4, and the letters of st and PuTTY.
+Item LetterKey(const CsiKey& csi, unsigned modifiers) {
+  modifiers |= Modifiers(csi.second);
+  // A parameter other than the modifiers' 1: st's ESC [ 4 h, say.
+  if (!csi.first.empty() && csi.first != "1")
+    return LookedUp("\x1B[" + csi.first + csi.final, modifiers, csi.length);
+  // xterm's F1-F4 with modifiers, ESC [ 1 ; N P to S, are its SS3 keys
+  // modified; a bare ESC [ P is st's Del.
+  if (csi.parameters && csi.final >= 'P' && csi.final <= 'S')
+    return LookedUp(std::string("\x1BO") + csi.final, modifiers, csi.length);
+  return LookedUp(std::string("\x1B[") + csi.final, modifiers, csi.length);
+}
+
+// ESC [ 1 ; column R: the cursor's position on the first row, which the
+// start's probe asks for; else (and after the answers' fence) xterm's F3
+// with modifiers.
+Item PositionOrKey(bool answersExpected, const CsiKey& csi, unsigned modifiers) {
+  if (!answersExpected || csi.first != "1" || csi.second.empty()) return LetterKey(csi, modifiers);
+  TerminalReport position{};
+  position.kind = TerminalReport::CursorPosition;
+  position.column = std::stoi(csi.second);
+  return ReportItem(csi.length, position);
+}
+
+// ESC [ ... at start; the Linux console's ESC [ [ X among them. The bytes
+// that end it tell what it is: a report, or a key of one of the forms
+// above, or kitty's.
 Item ParseCsi(bool answersExpected, const std::string& bytes, size_t start, unsigned modifiers) {
   size_t at = start + 2;
   if (at == bytes.size()) return Incomplete();
@@ -149,34 +199,20 @@ Item ParseCsi(bool answersExpected, const std::string& bytes, size_t start, unsi
   if (at != parametersEnd && !rxvtShift) return Skip(length);  // intermediates: not a key
 
   const size_t semicolon = parameters.find(';');
-  const std::string first = parameters.substr(0, semicolon);
-  const std::string second = semicolon == std::string::npos ? "" : parameters.substr(semicolon + 1);
-  if (!Digits(first) || !Digits(second)) return Skip(length);
-  if (first == "200" && second.empty() && final == '~') return Item{Parse::PasteStart, length, {}, {}};
-  if (final == 'u') return KittyKey(first, second, modifiers, length);
-  // The cursor's position on the first row, which the start's probe asks for.
-  if (answersExpected && final == 'R' && first == "1" && !second.empty()) {
-    TerminalReport position{};
-    position.kind = TerminalReport::CursorPosition;
-    position.column = std::stoi(second);
-    return ReportItem(length, position);
+  const CsiKey csi{parameters.substr(0, semicolon),
+                   semicolon == std::string::npos ? "" : parameters.substr(semicolon + 1),
+                   !parameters.empty(), final, length};
+  if (!Digits(csi.first) || !Digits(csi.second)) return Skip(length);
+  switch (final) {
+    case 'u':
+      return KittyKey(csi.first, csi.second, modifiers, length);
+    case '~': case '$': case '^': case '@':
+      return NumberedKey(csi, modifiers);
+    case 'R':
+      return PositionOrKey(answersExpected, csi, modifiers);
+    default:
+      return LetterKey(csi, modifiers);
   }
-  modifiers |= Modifiers(second);
-
-  if (final == '~' || final == '$' || final == '^' || final == '@') {
-    if (first.empty()) return Skip(length);
-    if (final == '$') modifiers |= ShiftModifier;
-    if (final == '^') modifiers |= ControlModifier;
-    if (final == '@') modifiers |= ControlModifier | ShiftModifier;
-    return LookedUp("\x1B[" + first + "~", modifiers, length);
-  }
-  // A parameter other than the modifiers' 1: st's ESC [ 4 h, say.
-  if (!first.empty() && first != "1") return LookedUp("\x1B[" + first + final, modifiers, length);
-  // xterm's F1-F4 with modifiers, ESC [ 1 ; N P to S, are its SS3 keys
-  // modified; a bare ESC [ P is st's Del.
-  if (!parameters.empty() && final >= 'P' && final <= 'S')
-    return LookedUp(std::string("\x1BO") + final, modifiers, length);
-  return LookedUp(std::string("\x1B[") + final, modifiers, length);
 }
 
 // ESC O [modifier digits] X at start.

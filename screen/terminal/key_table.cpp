@@ -85,9 +85,8 @@ bool AltCharacterKey(uint8_t character, TerminalKey& key) {
 
 bool ControlCharacterKey(uint8_t character, TerminalKey& key) {
   if (character == 0) return false;
-  char letter = static_cast<char>(character);
-  if (const char latin = LatinKeyOfRussianLetter(character)) letter = latin;
-  if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+  const char latin = LatinKeyOfRussianLetter(character);
+  const uint8_t letter = SmallLetterOf(latin != 0 ? static_cast<uint8_t>(latin) : character);
   if (letter < 'a' || letter > 'z') return false;
   key = TerminalKey{Char(static_cast<uint8_t>(letter - 'a' + 1)), 0};
   return true;

@@ -52,13 +52,8 @@ bool CellChanged(const ShownScreen& shown, const Encoding& encoding, int row, in
 // Control sequences are written straight into the output, and compared by
 // their lengths before any is written.
 void AppendNumber(std::string& out, int value) {
-  char digits[12];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0);
-  while (count > 0) out += digits[--count];
+  char digits[10];
+  out.append(digits, WriteDigits(digits, static_cast<unsigned>(value)));
 }
 
 std::size_t NumberLength(int value) {

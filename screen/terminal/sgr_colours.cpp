@@ -65,15 +65,9 @@ struct Parameter {
 // Numbers below 1000, joined by ";".
 constexpr Parameter Joined(std::initializer_list<int> numbers) {
   Parameter parameter;
-  for (int number : numbers) {
+  for (const int number : numbers) {
     if (parameter.size > 0) parameter.text[parameter.size++] = ';';
-    char digits[3] = {};
-    int count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + number % 10);
-      number /= 10;
-    } while (number > 0);
-    while (count > 0) parameter.text[parameter.size++] = digits[--count];
+    parameter.size += WriteDigits(parameter.text + parameter.size, static_cast<unsigned>(number));
   }
   return parameter;
 }

@@ -102,6 +102,11 @@ void KeepFaultRestore(const Terminal& terminal);
 void ActOnSignals(Terminal& terminal);
 
 // ---- tty_input_output.cpp
+// The one loop that writes to the terminal: all bytes, after short writes
+// and interruptions. A terminal that someone made non-blocking is waited on
+// while it takes no more: without limit for limitMs -1, else for limitMs in
+// all. False when a write fails or the time runs out.
+bool WriteToTerminal(const std::string& bytes, int limitMs);
 // One read(2) of what the terminal sent, which the trace shows.
 ssize_t ReadTerminal(uint8_t* bytes, size_t room);
 // One read of typed bytes into the decoder, the terminal's answers taken out.

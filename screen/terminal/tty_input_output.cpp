@@ -14,6 +14,31 @@ using namespace tty;
 
 namespace tty {
 
+bool WriteToTerminal(const std::string& bytes, int limitMs) {
+  const int64_t deadline = limitMs < 0 ? 0 : SteadyMilliseconds() + limitMs;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (written > 0) {
+      done += static_cast<size_t>(written);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+    // Someone made the terminal non-blocking: wait until it takes more.
+    int wait = -1;
+    if (limitMs >= 0) {
+      const int64_t left = deadline - SteadyMilliseconds();
+      if (left <= 0) return false;
+      wait = static_cast<int>(left);
+    }
+    pollfd output{STDOUT_FILENO, POLLOUT, 0};
+    const int ready = poll(&output, 1, wait);
+    if (ready == 0 || (ready < 0 && errno != EINTR)) return false;
+  }
+  return true;
+}
+
 ssize_t ReadTerminal(uint8_t* bytes, size_t room) {
   const ssize_t count = read(STDIN_FILENO, bytes, room);
   if (count > 0 && Tracing()) TraceBytes("read", bytes, static_cast<size_t>(count));
@@ -60,21 +85,7 @@ int64_t SteadyMilliseconds() {
 }
 
 void WriteTerminal(Terminal& terminal, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (written > 0) {
-      done += static_cast<size_t>(written);
-    } else if (written < 0 && errno == EINTR) {
-      continue;
-    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // Someone made the terminal non-blocking: wait until it takes more.
-      pollfd output{STDOUT_FILENO, POLLOUT, 0};
-      poll(&output, 1, -1);
-    } else {
-      Lose(terminal, 1);
-    }
-  }
+  if (!WriteToTerminal(bytes, -1)) Lose(terminal, 1);
 }
 
 void PresentNow(Terminal& terminal) {

@@ -1,13 +1,13 @@
 // The signals. Their handlers only write the signal's number to a pipe; the
 // waits read it and do the work. Only a fault, which cannot wait for them,
 // restores the terminal in its handler.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "screen/terminal/terminal.h"
@@ -95,12 +95,20 @@ void CollectSignals(Signals& signals) {
     }
 }
 
-// The parent of a process, from /proc; 0 when it cannot be read.
+// The parent of a process, from /proc; 0 when it cannot be read. Read with
+// read(2): iostreams would bring their locale machinery into the program,
+// and with it some 200 KiB more resident memory at every start.
 pid_t ParentOf(pid_t process) {
   if (process == getpid()) return getppid();
-  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
-  std::string line;
-  std::getline(stat, line);
+  const std::string path = "/proc/" + std::to_string(process) + "/stat";
+  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return 0;
+  char bytes[512];
+  size_t count = 0;
+  const bool read = ReadAll(file, bytes, sizeof bytes, count);
+  close(file);
+  if (!read) return 0;
+  const std::string line(bytes, count);
   // pid (name) state ppid ...: the name may hold blanks and parentheses.
   const size_t nameEnd = line.rfind(')');
   if (nameEnd == std::string::npos) return 0;

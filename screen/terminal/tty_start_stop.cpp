@@ -29,6 +29,10 @@ namespace {
 // as typed text: they are awaited, at most until this long after the queries
 // (a terminal answers at once; over ssh they take a round trip).
 constexpr int ReportWaitMs = 500;
+// The way out writes to a terminal that takes no more for no longer than
+// this: the program is on its way out, and may be so because the terminal
+// is stuck.
+constexpr int WayOutWriteMs = 100;
 
 // No echo, no canonical input, no signals from keys, no flow control, no CR
 // translation, no output processing; reads return at the first byte.
@@ -89,8 +93,7 @@ void AwaitCharsetAnswer(Terminal& terminal) {
 void GiveBackTerminal(Terminal& terminal, const std::string& normalScreen) {
   AwaitLateReports(terminal);
   // What it can: the terminal may be gone already.
-  const std::string bytes = RestoreBytes(terminal) + normalScreen;
-  WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+  WriteToTerminal(RestoreBytes(terminal) + normalScreen, WayOutWriteMs);
   tcsetattr(STDIN_FILENO, TCSANOW, &Handlers.savedModes);
 }
 
