@@ -1,15 +1,16 @@
-// The document file read a second time for the check, line by line with
-// the viewer's reader, so that every line is known whole and by the number
-// the viewer gives it.
-#include <fcntl.h>
-#include <unistd.h>
-
+// The document file read for the check: once, whole, with the viewer's
+// reader, so that every line is known whole and by the number the viewer
+// gives it, and the loader is given the very bytes the report speaks of.
 #include <algorithm>
 
 #include "app/document_check.h"
 #include "screen/screen.h"
 
 namespace {
+
+// Far more than a document may have: the check reads the whole of a file
+// somewhat too long, to tell by how much, and no more of a huge one.
+constexpr std::size_t CheckReadLimit = 64 * MaxDocumentBytes;
 
 // The lines of text, as the viewer's reader finds them.
 std::vector<std::string> LinesOf(const std::string& bytes) {
@@ -22,23 +23,30 @@ std::vector<std::string> LinesOf(const std::string& bytes) {
   return lines;
 }
 
-}  // namespace
-
-// The bytes themselves, for what the reader leaves out: the text after a
-// Ctrl-Z. Read with the C library: iostreams would bring the whole locale
-// machinery into the program, which the viewer maps at every start.
-bool ReadDocumentFile(const std::string& path, DocumentFile& file) {
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return false;
-  file.bytes.assign(MaxDocumentBytes + 1, '\0');
-  std::size_t count = 0;
-  const bool readWhole = ReadAll(descriptor, file.bytes.data(), file.bytes.size(), count);
-  file.bytes.resize(count);
-  close(descriptor);
-  if (!readWhole || file.bytes.size() > MaxDocumentBytes) return false;
+void Describe(DocumentFile& file) {
   file.end = std::min(file.bytes.find('\x1A'), file.bytes.size());
   file.lines = LinesOf(file.bytes);
-  return true;
+  file.form = FormOfText(file.bytes);
+}
+
+}  // namespace
+
+FileRead ReadDocumentFile(const std::string& path, DocumentFile& file) {
+  TextFile read;
+  const FileRead result = ReadOrdinaryFile(path, CheckReadLimit, read);
+  if (result != FileRead::Read) return result;
+  file.whole = read.bytes.size() <= CheckReadLimit;
+  file.bytes.assign(read.bytes.substr(0, CheckReadLimit));
+  Describe(file);
+  return result;
+}
+
+DocumentFile ConvertedFile(const DocumentFile& file) {
+  DocumentFile converted;
+  converted.whole = file.whole;
+  converted.bytes = ConvertToDocument(file.bytes, file.form.utf8);
+  Describe(converted);
+  return converted;
 }
 
 const std::string& FileLine(const DocumentFile& file, int lineNo) {

@@ -77,22 +77,26 @@ void RunMainLoop() {
   }
 }
 
-void RunViewer() {
+void RunViewer(const std::string& namedFile) {
   CreateSharedData();
   // Drawn before the configuration is read, so in the default colours.
   ShowWindow("Policy Viewer: LOADING...", FrameWindow);
   ReadConfig();
   RemoveOldExport();
-  ShowWindow("Load\xFFReading the file\xFF" + DocumentName, InfoBox);
+  const std::string shownName = namedFile.empty() ? DocumentName : ShownFileName(namedFile);
+  ShowWindow("Load\xFFReading the file\xFF" + shownName, InfoBox);
   // Nothing waits for a key before the contents cover the box.
   ShowScreenNow();
-  LoadDocument(DocLines, DocumentName);
+  if (namedFile.empty())
+    LoadDocument(DocLines, DocumentName);
+  else
+    LoadNamedDocument(DocLines, namedFile);
   RunMainLoop();
 }
 
-int RunViewerUntilGone() {
+int RunViewerUntilGone(const std::string& namedFile) {
   try {
-    RunViewer();
+    RunViewer(namedFile);
   } catch (const ConsoleGone& gone) {
     WriteSearchMemo();
     return gone.status;

@@ -1,6 +1,7 @@
-// The configuration file quorval.cfg in the program's directory. Its only
-// setting is the colour line "COLOR" blank, then four numbers separated by
-// commas; every other line is a comment.
+// The configuration file quorval.cfg in the program's directory. Its
+// settings are the colour line, "COLOR" blank, then four numbers separated
+// by commas, and the OPEN line, "OPEN" blank, then the top-level entries
+// that open; every other line is a comment.
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -14,27 +15,9 @@
 
 namespace {
 
-const std::string ConfigName = "quorval.cfg";
 // Far more than any colour file needs; what lies beyond is not read, so that
 // a huge or endless file cannot hold up the start.
 constexpr std::size_t ConfigReadLimit = 64 * 1024;
-
-// The four fields of a colour line, or false when the line is none.
-bool SplitColourLine(const std::string& line, std::string fields[4]) {
-  if (line.find("COLOR") != 0 || line.size() < 6 || line[5] != ' ') return false;
-  const std::size_t c1 = line.find(',', 6);
-  if (c1 == std::string::npos) return false;
-  const std::size_t c2 = line.find(',', c1 + 1);
-  if (c2 == std::string::npos) return false;
-  const std::size_t c3 = line.find(',', c2 + 1);
-  if (c3 == std::string::npos) return false;
-  fields[0] = line.substr(5, c1 - 5);
-  fields[1] = line.substr(c1 + 1, c2 - c1 - 1);
-  fields[2] = line.substr(c2 + 1, c3 - c2 - 1);
-  fields[3] = line.substr(c3 + 1);
-  for (int i = 0; i < 4; ++i) fields[i] = TrimLeadingBlanks(fields[i]);
-  return true;
-}
 
 // Without nearbyint(), which would bring the maths library into the
 // program: from 2^52 on every double is whole, and below it the cast and
@@ -52,32 +35,74 @@ double RoundedHalfToEven(double value) {
 // A field's number rounded half to even; a bad number or one outside the
 // 16 bits of an attribute word stops the program.
 int16_t ColourValue(const std::string& field, const std::string& where) {
-  double value = 0;
-  if (!NumericValue(field, value)) FailProgram("bad number " + where);
-  const double rounded = RoundedHalfToEven(value);
-  if (!(rounded >= -32768 && rounded <= 32767)) {
-    char shown[32];
-    std::snprintf(shown, sizeof shown, "%.10g", rounded);
-    FailProgram(std::string("colour value ") + shown + " outside -32768 to 32767 " + where);
+  int16_t value = 0;
+  double rounded = 0;
+  switch (ReadColourValue(field, value, rounded)) {
+    case ColourField::BadNumber:
+      FailProgram("bad number " + where);
+    case ColourField::OutOfRange:
+      FailProgram("colour value " + ShownValue(rounded) + " outside -32768 to 32767 " + where);
+    default:
+      return value;
   }
-  return static_cast<int16_t>(rounded);
 }
 
 }  // namespace
 
+const std::string ConfigFileName = "quorval.cfg";
 ColourSetRecord ColourSet = DefaultColours;
+OpenSetting OpenEntries = DefaultOpen;
 
-void ReadColourFile(const std::string& path) {
+bool SplitColourLine(const std::string& line, std::string fields[4]) {
+  if (line.find("COLOR") != 0 || line.size() < 6 || line[5] != ' ') return false;
+  const std::size_t c1 = line.find(',', 6);
+  if (c1 == std::string::npos) return false;
+  const std::size_t c2 = line.find(',', c1 + 1);
+  if (c2 == std::string::npos) return false;
+  const std::size_t c3 = line.find(',', c2 + 1);
+  if (c3 == std::string::npos) return false;
+  fields[0] = line.substr(5, c1 - 5);
+  fields[1] = line.substr(c1 + 1, c2 - c1 - 1);
+  fields[2] = line.substr(c2 + 1, c3 - c2 - 1);
+  fields[3] = line.substr(c3 + 1);
+  for (int i = 0; i < 4; ++i) fields[i] = TrimLeadingBlanks(fields[i]);
+  return true;
+}
+
+ColourField ReadColourValue(const std::string& field, int16_t& value, double& rounded) {
+  double number = 0;
+  if (!NumericValue(field, number)) return ColourField::BadNumber;
+  rounded = RoundedHalfToEven(number);
+  if (!(rounded >= -32768 && rounded <= 32767)) return ColourField::OutOfRange;
+  value = static_cast<int16_t>(rounded);
+  return ColourField::Read;
+}
+
+std::string ShownValue(double value) {
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%.10g", value);
+  return shown;
+}
+
+bool OpenConfigFile(const std::string& path, TextFile& file) {
+  return OpenTextFileStart(path, ConfigReadLimit, file);
+}
+
+void ReadConfigFile(const std::string& path) {
   if (!FileExists(path)) return;
   TextFile file;
   errno = 0;
-  if (!OpenTextFileStart(path, ConfigReadLimit, file))
+  if (!OpenConfigFile(path, file))
     FailProgram("cannot read " + path +
                 (errno != 0 ? std::string(": ") + std::strerror(errno) : ""));
   std::string_view line;
   for (int lineNo = 1; !AtEndOfFile(file) && ReadTextLine(file, line); ++lineNo) {
+    const std::string text(line);
     std::string fields[4];
-    if (!SplitColourLine(std::string(line), fields)) continue;
+    if (!SplitColourLine(text, fields)) {
+      ReadOpenLine(text, OpenEntries);
+      continue;
+    }
     const std::string where = "in line " + std::to_string(lineNo) + " of " + path;
     ColourSet.statusAttr = ColourValue(fields[0], where);
     ColourSet.textAttr = ColourValue(fields[1], where);
@@ -91,5 +116,5 @@ void ReadConfig() {
   std::string programPath;
   GetProgramPath(programPath);
   ProgramDir = ProgramDirFor(programPath);
-  ReadColourFile(ProgramDir + ConfigName);
+  ReadConfigFile(ProgramDir + ConfigFileName);
 }

@@ -70,6 +70,13 @@ struct TextFile {
   // The last line read that held NUL bytes, without them.
   std::string joined;
 };
+// What became of reading a file: read, or why not. Only an ordinary file is
+// read, and opening never waits (a FIFO of that name would hold it).
+enum class FileRead { Read, CannotOpen, NotOrdinary, CannotRead };
+// The bytes of the ordinary file at path, at most limit + 1 of them (one
+// more shows that the file is longer), into file.storage and file.bytes as
+// they are, Ctrl-Z and all; errno tells why it could not be opened or read.
+FileRead ReadOrdinaryFile(const std::string& path, std::size_t limit, TextFile& file);
 // Opens and reads path; false when it cannot be opened or read, or when it
 // is longer than maxSize bytes.
 bool OpenTextFile(const std::string& path, std::size_t maxSize, TextFile& file);
@@ -134,7 +141,7 @@ std::string HeadingLine(int16_t entry);
 bool ScanHeading(std::string_view lineText, int16_t lineNo);
 
 // Why a load failed, and the stored line whose heading failed it.
-enum class LoadFailure { None, Unreadable, TooFewLines, TooManyLines, BadHeading, NoEntry, OutOfMemory };
+enum class LoadFailure { None, Unreadable, TooLarge, TooFewLines, TooManyLines, BadHeading, NoEntry, OutOfMemory };
 struct LoadOutcome {
   LoadFailure failure = LoadFailure::None;
   int16_t lineNo = 0;
@@ -143,5 +150,60 @@ struct LoadOutcome {
 // false when the load failed (the store is then left empty, as at start-up),
 // with the reason in outcome when one is asked for.
 bool ReadDocument(const std::string& path, LineList& lines, LoadOutcome* outcome = nullptr);
+// The same load from bytes already read (a document of at most
+// MaxDocumentBytes; longer bytes fail as TooLarge).
+bool LoadDocumentText(std::string_view bytes, LineList& lines, LoadOutcome* outcome = nullptr);
+// ReadDocument for a file that may be written as editors save it: one in
+// UTF-8 or with line feeds alone is first converted in memory, as
+// ConvertToDocument does, and the limits apply to the converted text.
+bool ReadAnyDocument(const std::string& path, LineList& lines, LoadOutcome* outcome = nullptr);
+
+// ---- Documents as editors save them ------------------------------------------
+
+// The most bytes a file may have that could still convert into a document:
+// each character of one takes at most three bytes in UTF-8.
+constexpr std::size_t LongestConvertible = 3 * MaxDocumentBytes + 3;
+
+// How a text is written, as far as reading it as a document goes; only the
+// bytes before a Ctrl-Z count, as only they are read.
+struct TextForm {
+  bool byteOrderMark = false;  // starts with the UTF-8 byte-order mark
+  // Valid UTF-8 that holds a byte above 7Fh, or a byte-order mark: not CP866.
+  bool utf8 = false;
+  // Line feeds and not one carriage return: the viewer would read one line.
+  bool lineFeedsOnly = false;
+  bool carriageReturns = false;
+  bool lineFeeds = false;
+};
+TextForm FormOfText(std::string_view bytes);
+// The character that starts at bytes[at] in UTF-8, and its length; false
+// (and a length of 1) for a byte that starts no valid character: overlong
+// forms, surrogates and values past U+10FFFF are none.
+bool DecodeUtf8(std::string_view bytes, std::size_t at, char32_t& character, std::size_t& length);
+// Whether a document in this form must be converted before it is read.
+inline bool NeedsConversion(const TextForm& form) { return form.utf8 || form.lineFeedsOnly; }
+
+// The characters of one line that CP866 lacks, each once, with what was
+// written for them: "U+00AB as \"<<\"", in the order met.
+struct LineReplacements {
+  int lineNo = 0;
+  std::vector<std::string> replaced;
+};
+// The text as the viewer reads it: CP866 and every line ended by CR LF. The
+// line ends of the source, CR LF, LF or CR, each become CR LF. From UTF-8
+// (fromUtf8), without a byte-order mark: a character CP866 lacks becomes
+// its nearest ("<<" for «, "--" for —, else "?"), a no-break space a blank
+// (never FFh, the viewer's colour switch), a byte that is no UTF-8 "?", and
+// each line that held such a character is told in replacements when given.
+// CP866 text keeps its bytes, FFh included.
+std::string ConvertToDocument(std::string_view bytes, bool fromUtf8,
+                              std::vector<LineReplacements>* replacements = nullptr);
+// Appends what a document in CP866 holds for a Unicode character: its own
+// byte, true; or, where CP866 lacks it, the nearest text, false. Never a
+// byte below 20h for a character that is none, nor FFh.
+bool AppendCp866(char32_t character, std::string& out);
+// Text that is valid UTF-8 in CP866, as ConvertToDocument writes characters;
+// any other text as it is.
+std::string Cp866OfText(std::string_view text);
 
 void BuildSection(int16_t index, LineList& lines);

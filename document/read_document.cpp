@@ -83,22 +83,53 @@ bool WriteHeaderRows(const LineList& lines, LoadOutcome& outcome) {
   return true;
 }
 
-}  // namespace
-
-bool ReadDocument(const std::string& path, LineList& lines, LoadOutcome* outcome) {
+// The load of an opened file, or of bytes given, into a store made ready
+// for it; a failed one leaves the store as at start-up.
+template <typename Open>
+bool Load(LineList& lines, LoadOutcome* outcome, Open open) {
   LoadOutcome result;
   bool loaded = false;
   try {
     StartStore(lines);
     TextFile file;
-    if (OpenTextFile(path, MaxDocumentBytes, file))
-      loaded = ReadLines(file, lines, result) && WriteHeaderRows(lines, result);
-    else
-      loaded = Failed(result, LoadFailure::Unreadable);
+    if (open(file, result)) loaded = ReadLines(file, lines, result) && WriteHeaderRows(lines, result);
   } catch (const std::exception&) {
     loaded = Failed(result, LoadFailure::OutOfMemory);
   }
   if (!loaded) EmptyStore(lines);
   if (outcome != nullptr) *outcome = result;
   return loaded;
+}
+
+bool UseBytes(std::string_view bytes, TextFile& file, LoadOutcome& result) {
+  if (bytes.size() > MaxDocumentBytes) return Failed(result, LoadFailure::TooLarge);
+  file.bytes = bytes;
+  StartReading(file, false);
+  return true;
+}
+
+}  // namespace
+
+bool ReadDocument(const std::string& path, LineList& lines, LoadOutcome* outcome) {
+  return Load(lines, outcome, [&](TextFile& file, LoadOutcome& result) {
+    return OpenTextFile(path, MaxDocumentBytes, file) || Failed(result, LoadFailure::Unreadable);
+  });
+}
+
+bool LoadDocumentText(std::string_view bytes, LineList& lines, LoadOutcome* outcome) {
+  return Load(lines, outcome, [&](TextFile& file, LoadOutcome& result) { return UseBytes(bytes, file, result); });
+}
+
+bool ReadAnyDocument(const std::string& path, LineList& lines, LoadOutcome* outcome) {
+  TextFile source;
+  std::string converted;
+  return Load(lines, outcome, [&](TextFile& file, LoadOutcome& result) {
+    if (ReadOrdinaryFile(path, LongestConvertible, source) != FileRead::Read)
+      return Failed(result, LoadFailure::Unreadable);
+    if (source.bytes.size() > LongestConvertible) return Failed(result, LoadFailure::TooLarge);
+    const TextForm form = FormOfText(source.bytes);
+    if (!NeedsConversion(form)) return UseBytes(source.bytes, file, result);
+    converted = ConvertToDocument(source.bytes, form.utf8);
+    return UseBytes(converted, file, result);
+  });
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -18,13 +19,25 @@ constexpr char ControlZ = '\x1A';
 
 // Reads to the end, but never more than limit + 1 bytes: one more than the
 // limit shows that the file is longer (it may also have grown since it was
-// opened). The buffer is not cleared first: the pages that no byte is read
-// into are never touched.
-bool ReadUpTo(int descriptor, std::size_t limit, TextFile& file) {
+// opened). The buffer is sized for the file as it stood (a limit far above
+// any document costs nothing then) and grows only if the file did. It is
+// not cleared first: the pages that no byte is read into are never touched.
+bool ReadUpTo(int descriptor, std::size_t limit, std::size_t size, TextFile& file) {
   const std::size_t most = limit + 1;
-  file.storage.reset(new char[most]);
+  std::size_t room = size < limit ? size + 1 : most;
+  file.storage.reset(new char[room]);
   std::size_t count = 0;
-  if (!ReadAll(descriptor, file.storage.get(), most, count)) return false;
+  for (;;) {
+    std::size_t got = 0;
+    if (!ReadAll(descriptor, file.storage.get() + count, room - count, got)) return false;
+    count += got;
+    if (count < room || room == most) break;
+    const std::size_t larger = room < most / 2 ? 2 * room : most;
+    std::unique_ptr<char[]> grown(new char[larger]);
+    std::copy_n(file.storage.get(), count, grown.get());
+    file.storage = std::move(grown);
+    room = larger;
+  }
   file.bytes = std::string_view(file.storage.get(), count);
   return true;
 }
@@ -32,16 +45,7 @@ bool ReadUpTo(int descriptor, std::size_t limit, TextFile& file) {
 // At most limit + 1 bytes of the ordinary file at path; false when it cannot
 // be opened or read, or is no ordinary file.
 bool ReadFileStart(const std::string& path, std::size_t limit, TextFile& file) {
-  file.bytes = {};
-  // Without O_NONBLOCK a FIFO of that name would hold the open forever;
-  // only an ordinary file is read.
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (descriptor < 0) return false;
-  struct stat status {};
-  const bool loaded = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && ReadUpTo(descriptor, limit, file);
-  close(descriptor);
-  if (!loaded) file.bytes = {};
-  return loaded;
+  return ReadOrdinaryFile(path, limit, file) == FileRead::Read;
 }
 
 // Where `wanted` is first found in bytes from..end, or end.
@@ -53,6 +57,27 @@ std::size_t Find(std::string_view bytes, char wanted, std::size_t from, std::siz
 }
 
 }  // namespace
+
+FileRead ReadOrdinaryFile(const std::string& path, std::size_t limit, TextFile& file) {
+  file.bytes = {};
+  // Without O_NONBLOCK a FIFO of that name would hold the open forever;
+  // only an ordinary file is read.
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) return FileRead::CannotOpen;
+  struct stat status {};
+  FileRead result = FileRead::Read;
+  if (fstat(descriptor, &status) != 0)
+    result = FileRead::CannotRead;
+  else if (!S_ISREG(status.st_mode))
+    result = FileRead::NotOrdinary;
+  else if (!ReadUpTo(descriptor, limit, static_cast<std::size_t>(status.st_size), file))
+    result = FileRead::CannotRead;
+  const int error = errno;
+  close(descriptor);
+  errno = error;
+  if (result != FileRead::Read) file.bytes = {};
+  return result;
+}
 
 void StartReading(TextFile& file, bool cut) {
   const std::size_t end = Find(file.bytes, ControlZ, 0, file.bytes.size());

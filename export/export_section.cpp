@@ -1,13 +1,7 @@
 // F5 in a section: appends the section, behind the document's title block and
 // between "[...]" markers, to the export file in the program's directory.
 // Lines are CP866 as stored, each ended by CR LF. Every failure ends in one
-// error box; lines already written stay in the file.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
+// error box; what was already written stays in the file.
 #include "config/config.h"
 #include "dialogs/dialogs.h"
 #include "export/export.h"
@@ -32,46 +26,36 @@ std::string ConvertedHeading(const std::string& heading) {
   return text;
 }
 
-// A short write is carried on; only a real error (a full disk) fails.
-bool WriteLine(int file, const std::string& text) {
-  const std::string line = text + "\r\n";
-  return WriteAll(file, line.data(), line.size());
+void AddLine(std::string& block, std::string_view text) {
+  block += text;
+  block += "\r\n";
 }
 
-bool WriteRecord(int file, const LineRecord& record) {
-  return WriteLine(file, TrimTrailingBlanks(RecordText(record)));
+void AddRecord(std::string& block, const LineRecord& record) {
+  AddLine(block, TrimTrailingBlanks(RecordText(record)));
 }
 
-bool WriteBlock(int file, const std::string& heading, const LineList& sectionLines) {
-  if (!WriteLine(file, "")) return false;
-  for (std::size_t k = 1; k <= ExportedTitleLines; ++k)
-    if (!WriteRecord(file, DocLines[k])) return false;
-  if (!WriteLine(file, "") || !WriteLine(file, "[...]") || !WriteLine(file, "") ||
-      !WriteLine(file, ConvertedHeading(heading)))
-    return false;
-  for (std::size_t k = 1; k < sectionLines.size(); ++k)
-    if (!WriteRecord(file, sectionLines[k])) return false;
-  return WriteLine(file, "") && WriteLine(file, "[...]") && WriteLine(file, "");
+// The whole block, built before anything is written: appended in one piece,
+// another process appending to the file cannot split it.
+std::string ExportBlock(const std::string& heading, const LineList& sectionLines) {
+  std::string block;
+  block.reserve((sectionLines.size() + 16) * (RecordLength + 2));
+  AddLine(block, "");
+  for (std::size_t k = 1; k <= ExportedTitleLines; ++k) AddRecord(block, DocLines[k]);
+  AddLine(block, "");
+  AddLine(block, "[...]");
+  AddLine(block, "");
+  AddLine(block, ConvertedHeading(heading));
+  for (std::size_t k = 1; k < sectionLines.size(); ++k) AddRecord(block, sectionLines[k]);
+  AddLine(block, "");
+  AddLine(block, "[...]");
+  AddLine(block, "");
+  return block;
 }
 
-// Opens, writes and closes the export file; false on any failure, with the
-// file closed.
 bool AppendBlock(const std::string& heading, const LineList& sectionLines) {
   if (DocLines.size() <= ExportedTitleLines) return false;
-  const std::string path = ProgramDir + ExportFileName;
-  // Never through a link (planted to make the export write elsewhere), and
-  // never held by what cannot take a file's lines: a FIFO would block the
-  // open until a reader came, with no key taken meanwhile.
-  const int file =
-      open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (file < 0) return false;
-  struct stat status {};
-  const bool ordinary = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
-  const bool written = ordinary && WriteBlock(file, heading, sectionLines);
-  // Some file systems report a failed write only at close; close exactly once,
-  // since the descriptor is gone after close whatever it returns.
-  const bool closed = close(file) == 0;
-  return written && closed;
+  return AppendToFile(ProgramDir + ExportFileName, ExportBlock(heading, sectionLines));
 }
 
 }  // namespace

@@ -200,3 +200,20 @@ bool ReadAll(int descriptor, void* bytes, std::size_t room, std::size_t& count);
 // Writes all bytes to a file descriptor, carrying on after short writes and
 // interruptions; false on an error.
 bool WriteAll(int descriptor, const void* bytes, std::size_t count);
+
+// Appends bytes at the end of the ordinary file at path, created when
+// missing, in one write (carried on only after a short one), so that another
+// process appending to the same file cannot come between them. Never
+// through a symbolic link, never into a file with more than one link (its
+// other name may be anyone's file), never waiting on what is no file; false
+// on any failure, after which what was written stays.
+bool AppendToFile(const std::string& path, std::string_view bytes);
+// What became of writing a new file.
+enum class NewFile { Written, Exists, CannotCreate, CannotWrite };
+// Creates path, which must not exist (nor be a link), and writes bytes into
+// it; a file that could not be written whole is removed again. errno tells
+// why it failed.
+NewFile CreateFileWith(const std::string& path, std::string_view bytes);
+// Whether standard output is open: a report written to a closed one is
+// lost, and the first file the program opened would take its place.
+bool StandardOutputOpen();

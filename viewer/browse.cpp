@@ -228,12 +228,16 @@ void ShowCursorAt(int16_t row, int16_t col) {
 
 }  // namespace
 
-// Sub-entries open, and of the top-level entries only 3.0 and 5.0; header
-// rows never do.
+// Sub-entries open, and of the top-level entries those that the OPEN
+// setting names by their first three characters (3.0 and 5.0 unless the
+// configuration says otherwise), or all of them; header rows never do.
 bool EntryOpens(int index, const LineRecord& row) {
   if (index < FirstContentsEntry) return false;
-  const std::string start = RecordText(row).substr(0, 3);
-  return start == "   " || start == "3.0" || start == "5.0";
+  const std::string_view start(row.data(), 3);
+  if (start == "   " || OpenEntries.all) return true;
+  for (const std::string& number : OpenEntries.numbers)
+    if (start == number) return true;
+  return false;
 }
 
 BrowsePosition BrowseState{0, 0, 0, 0};

@@ -3,9 +3,11 @@
 // files should be, a memo store it cannot use, the terminal closed, resized
 // or a signal sent. Each test is named after its fault.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -252,6 +254,86 @@ TEST(ExportFault, LinkPlantedAtTheExportPathWhileTheProgramRunsIsNeverWrittenThr
   }
   EXPECT_EQ(sandbox.Read("target"), UsersFile);
   EXPECT_FALSE(sandbox.Exists("created-through-the-link"));
+  terminal.Send(Keys::Esc);
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send(Keys::Esc);
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+}
+
+// A hard link put there while the program runs shares the file of another
+// name: the block would land in it.
+TEST(ExportFault, HardLinkPlantedAtTheExportPathWhileTheProgramRunsIsNeverWrittenThrough) {
+  ProgramSandbox sandbox;
+  sandbox.UseDocument(Document);
+  sandbox.Write("target", UsersFile);
+  PtyTerminal terminal(sandbox.Options());
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send(Keys::Enter);
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  fs::create_hard_link(sandbox.Path("target"), sandbox.Path("quorval.txt"));
+
+  terminal.Send(Keys::F5);
+  ASSERT_TRUE(terminal.WaitForText(ExportError)) << terminal.ScreenText();
+  terminal.Send(Keys::Enter);
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  EXPECT_EQ(sandbox.Read("target"), UsersFile);
+  terminal.Send(Keys::Esc);
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send(Keys::Esc);
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+}
+
+namespace {
+
+const std::string AppendedLine = "appended by another process\r\n";
+
+// Another process appending to the export file, one line a write, until it
+// is killed.
+pid_t StartAppender(const std::string& path) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  const int file = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0600);
+  for (;;)
+    if (write(file, AppendedLine.data(), AppendedLine.size()) < 0) _exit(1);
+}
+
+}  // namespace
+
+// The block goes out in one write: another process appending to the same
+// file at the same time cannot come between its lines.
+TEST(ExportFault, AnotherProcessAppendingMeanwhileCannotSplitTheBlock) {
+  ProgramSandbox sandbox;
+  std::string document;
+  for (int k = 1; k <= 35; ++k) document += "Title line " + std::to_string(k) + "\r\n";
+  document += "1.1 A long section\r\n";
+  for (int k = 1; k <= 400; ++k) document += "Line " + std::to_string(k) + " of the section.\r\n";
+  sandbox.Write("k73qv.txt", document);
+  PtyTerminal terminal(sandbox.Options());
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal.Send(Keys::Enter);
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+
+  const pid_t appender = StartAppender(sandbox.Path("quorval.txt"));
+  ASSERT_GT(appender, 0);
+  for (int wait = 0; wait < 500 && !sandbox.Exists("quorval.txt"); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  terminal.Send(Keys::F5);
+  const bool shown = terminal.WaitForText("Writing the file");
+  // In the pause: the block is written.
+  const bool idle = terminal.WaitUntilIdle();
+  kill(appender, SIGKILL);
+  waitpid(appender, nullptr, 0);
+  ASSERT_TRUE(shown && idle) << terminal.ScreenText();
+
+  const std::string written = sandbox.Read("quorval.txt");
+  const std::size_t start = written.find("\r\n\r\nTitle line 1\r\n");
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = written.find("Line 400 of the section.\r\n\r\n[...]\r\n\r\n", start);
+  ASSERT_NE(end, std::string::npos) << "the block is split";
+  EXPECT_EQ(written.substr(start, end - start).find(AppendedLine), std::string::npos) << "the block is split";
+  EXPECT_NE(written.find(AppendedLine), std::string::npos);
+  terminal.Send(Keys::Esc);
+  ASSERT_TRUE(terminal.WaitUntilIdle());
   terminal.Send(Keys::Esc);
   ASSERT_TRUE(terminal.WaitUntilIdle());
   terminal.Send(Keys::Esc);

@@ -231,7 +231,7 @@ TEST_F(ViewerEndToEnd, OptionsPrintAndExitAndOtherArgumentsAreRefused) {
     const char* shown;
   };
   for (const Case& c : {Case{"--help", 0, "usage: quorval"}, Case{"--version", 0, "quorval 0."},
-                        Case{"-h", 2, "usage: quorval"}, Case{"k73qv.txt", 2, "usage: quorval"}}) {
+                        Case{"-h", 2, "usage: quorval"}, Case{"--", 2, "usage: quorval"}}) {
     PtyOptions options = sandbox.Options();
     options.argv.push_back(c.argument);
     PtyTerminal run(options);

@@ -49,10 +49,13 @@ void BrowseContents() {
   }
 }
 
-// The check reads the file with the loader: its verdict is the load's.
+// The check reads the file with the loader: what it passes loads, and what
+// does not load it refuses. It refuses some that load as well: those in
+// UTF-8, and those of which nothing opens.
 void CheckAgrees(bool loads) {
   std::vector<std::string> report;
-  if (CheckDocument(ProgramDir + DocumentName, report) != (loads ? 0 : 1)) std::abort();
+  const int status = CheckDocument(ProgramDir + DocumentName, report);
+  if (status == 0 ? !loads : status != 1) std::abort();
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ check "root installs" "$partly" 0 none no 0 \
 $install" ""
 check "no sudo: the su line" "$partly" 1000 none yes 1 "" \
   "Install them as root with: su -c 'apt-get update && $install'"
+check "no sudo: where root has no password" "$partly" 1000 none yes 1 "" \
+  "Where root has no password, su cannot work: ask whoever administers the machine to install them."
 check "sudo, no terminal: the sudo line" "$partly" 1000 asks no 1 "" \
   "Install them with: sudo apt-get update && sudo $install"
 check "sudo without a password, no terminal" "$partly" 1000 free no 0 \

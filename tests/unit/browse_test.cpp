@@ -85,6 +85,12 @@ Outcome BrowseWith(LineList& lines, int16_t mode, const std::vector<PcKey>& keys
   return {true, command, selection};
 }
 
+std::string Shown(const OpenSetting& open) {
+  std::string text = open.all ? "ALL" : "";
+  for (const std::string& number : open.numbers) text += " " + number;
+  return text;
+}
+
 std::vector<PcKey> Times(int count, PcKey key) {
   return std::vector<PcKey>(static_cast<std::size_t>(count), key);
 }
@@ -319,6 +325,34 @@ TEST_F(BrowseTest, EnterOpensOnlySubEntriesAndTheEntries3And5) {
     EXPECT_EQ(BrowseState.row, c.record + 1);
     EXPECT_EQ(BrowseState.col, 4);
   }
+}
+
+// OPEN in quorval.cfg: every top-level entry, or those it names by their
+// first three characters, in place of 3.0 and 5.0; sub-entries open always,
+// header rows never. The marking follows.
+TEST_F(BrowseTest, TheOpenSettingDecidesWhichTopLevelEntriesOpen) {
+  struct Case {
+    OpenSetting open;
+    std::vector<int> opening;  // the records that open, of 5 and 10 to 19
+  };
+  const Case cases[] = {
+      {DefaultOpen, {12, 13, 15, 17, 18}},
+      {{true, {}}, {11, 12, 13, 14, 15, 16, 17, 18, 19}},
+      {{false, {"1.0", "6.0", "7.0"}}, {11, 12, 13, 17, 19}},
+  };
+  for (const Case& c : cases) {
+    OpenEntries = c.open;
+    for (const int record : {5, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}) {
+      FakeReset();
+      LineList lines = ContentsList();
+      BrowseState = BrowsePosition{1, 23, static_cast<int16_t>(record + 1), 1};
+      const bool opens = std::find(c.opening.begin(), c.opening.end(), record) != c.opening.end();
+      const Outcome outcome = BrowseWith(lines, ContentsMode, {CharKey(KeyEnter)});
+      EXPECT_EQ(outcome.returned, opens) << Shown(c.open) << " record " << record;
+      EXPECT_EQ(AttrAt(record + 1, 1), opens ? 30 : 27) << Shown(c.open) << " record " << record;
+    }
+  }
+  OpenEntries = DefaultOpen;
 }
 
 TEST_F(BrowseTest, EscAndF10LeaveEitherModeWithTheirCode) {

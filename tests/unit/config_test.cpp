@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "fake/fake_device.h"
 #include "scratch_directory.h"
@@ -19,13 +20,17 @@ class ConfigTest : public ::testing::Test {
   void SetUp() override {
     FakeReset();
     ColourSet = DefaultColours;
+    OpenEntries = DefaultOpen;
   }
-  void TearDown() override { ColourSet = DefaultColours; }
+  void TearDown() override {
+    ColourSet = DefaultColours;
+    OpenEntries = DefaultOpen;
+  }
 
   // Reads a configuration file of these lines, each ended by CR LF.
   void ReadColours(const std::string& lines) {
     directory.Write("quorval.cfg", lines);
-    ReadColourFile(directory.Prefix() + "quorval.cfg");
+    ReadConfigFile(directory.Prefix() + "quorval.cfg");
   }
 
   ScratchDirectory directory;
@@ -70,6 +75,104 @@ TEST_F(ConfigTest, ColourLinesSetAllFourColours) {
     ReadColours(c.file);
     EXPECT_EQ(Shown(ColourSet), Shown(c.colours)) << c.file;
   }
+}
+
+std::string Shown(const OpenSetting& open) {
+  std::string text = open.all ? "ALL" : "";
+  for (const std::string& number : open.numbers) text += (text.empty() ? "" : ",") + number;
+  return text;
+}
+
+// Only a line that starts with OPEN and a blank counts; its items are ALL
+// or numbers of three characters, and the last line that names one wins.
+TEST_F(ConfigTest, OpenLinesNameTheTopLevelEntriesThatOpen) {
+  struct Case {
+    const char* file;
+    const char* open;
+  };
+  const Case cases[] = {
+      {"", "3.0,5.0"},
+      {"OPEN 3.0,5.0\r\n", "3.0,5.0"},
+      {"OPEN ALL\r\n", "ALL"},
+      {"OPEN  1.0 , 7.0,  9.0 \r\n", "1.0,7.0,9.0"},
+      {"OPEN 1.0, 10, x, 2.0\r\n", "1.0,2.0"},
+      {"OPEN 10,1.00,1\r\n", "3.0,5.0"},
+      {"OPEN\r\n", "3.0,5.0"},
+      {"open 1.0\r\n", "3.0,5.0"},
+      {" OPEN 1.0\r\n", "3.0,5.0"},
+      {"OPEN1.0\r\n", "3.0,5.0"},
+      {"OPEN all\r\n", "3.0,5.0"},
+      {"OPEN 1.0\r\nOPEN 2.0\r\n", "2.0"},
+      {"OPEN 1.0\r\nOPEN nothing\r\n", "1.0"},
+      {"OPEN ALL\r\nCOLOR 1,2,3,4\r\n", "ALL"},
+  };
+  for (const Case& c : cases) {
+    OpenEntries = DefaultOpen;
+    ReadColours(c.file);
+    EXPECT_EQ(Shown(OpenEntries), c.open) << c.file;
+  }
+  // The colour line beside it still counts.
+  EXPECT_EQ(Shown(ColourSet), "1,2,3,4");
+}
+
+// What the check reports of each line: the lines that look like settings
+// but are ignored, the colours that read as 0, the values that stop the
+// program; what the file sets.
+TEST_F(ConfigTest, TheExaminationTellsEachLineThatDoesOtherwiseThanItSeems) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> findings;
+  };
+  const Case cases[] = {
+      {"; colours\r\nCOLOR 48,27,30,48\r\nOPEN 3.0,5.0\r\n", {}},
+      {"COLOR 7x,cyan,,48\r\n",
+       {"1: the text colour \"cyan\" does not begin with a number, so it reads as 0 (black on black); write a number "
+        "(the default is 27)",
+        "1: the highlight colour \"\" does not begin with a number, so it reads as 0 (black on black); write a number "
+        "(the default is 30)"}},
+      {"COLOR 48,27,30\r\n",
+       {"1: the colour line is ignored: it needs four numbers separated by three commas; write them as in "
+        "\"COLOR 48,27,30,48\""}},
+      {"color 1,2,3,4\r\n  COLOR 1,2,3,4\r\nCOLOR1,2,3,4\r\ncolor1,2\r\n",
+       {"1: the line is ignored (not in capitals): \"color 1,2,3,4\"; write \"COLOR 1,2,3,4\"",
+        "2: the line is ignored (a blank before it): \"  COLOR 1,2,3,4\"; write \"COLOR 1,2,3,4\"",
+        "3: the line is ignored (no blank after it): \"COLOR1,2,3,4\"; write \"COLOR 1,2,3,4\"",
+        "4: the line is ignored (not in capitals, no blank after it): \"color1,2\"; write four numbers, as in "
+        "\"COLOR 48,27,30,48\""}},
+      {"COLOR 40000,27,30,48\r\nCOLOR 48,2.5%,30,48\r\n",
+       {"1: stops: the title row colour 40000 lies outside -32768 to 32767, which stops the viewer at its start; "
+        "write a number from 0 to 255 (the default is 48)",
+        "2: stops: the text colour \"2.5%\" is a bad number, which stops the viewer at its start; write a whole "
+        "number (the default is 27)"}},
+      {"OPEN 1.0,x\r\nOPEN none\r\nopen ALL\r\n",
+       {"1: the OPEN line ignores \"x\": an entry is named by its number, such as \"3.0\", or ALL names every one",
+        "2: the OPEN line is ignored: it names no number such as \"3.0\" and is not ALL; write \"OPEN 3.0,5.0\" or "
+        "\"OPEN ALL\"",
+        "3: the line is ignored (not in capitals): \"open ALL\"; write \"OPEN ALL\""}},
+  };
+  const std::string path = directory.Prefix() + "quorval.cfg";
+  for (const Case& c : cases) {
+    directory.Write("quorval.cfg", c.file);
+    ConfigExamination examination;
+    ExamineConfigFile(path, examination);
+    std::vector<std::string> findings;
+    for (const ConfigFinding& finding : examination.findings)
+      findings.push_back(std::to_string(finding.lineNo) + ": " + (finding.stops ? "stops: " : "") + finding.text);
+    EXPECT_EQ(findings, c.findings) << c.file;
+    EXPECT_TRUE(examination.exists);
+  }
+  // Nothing is set by the examination itself.
+  EXPECT_EQ(Shown(ColourSet), Shown(DefaultColours));
+  EXPECT_EQ(Shown(OpenEntries), "3.0,5.0");
+
+  directory.Write("quorval.cfg", "OPEN 2.0\r\nOPEN 1.0, 4.0\r\nOPEN x\r\n");
+  ConfigExamination examination;
+  ExamineConfigFile(path, examination);
+  EXPECT_EQ(Shown(examination.open), "1.0,4.0");
+  EXPECT_EQ(examination.openLineNo, 2);
+  ExamineConfigFile(directory.Prefix() + "missing.cfg", examination);
+  EXPECT_FALSE(examination.exists);
+  EXPECT_EQ(Shown(examination.open), "3.0,5.0");
 }
 
 // A comment line of exactly `bytes` bytes, its CR LF included.
@@ -134,10 +237,10 @@ TEST_F(ConfigTest, BadNumberInAColourLineStopsTheProgram) {
 }
 
 TEST_F(ConfigTest, MissingConfigurationKeepsTheDefaults) {
-  ReadColourFile(directory.Prefix() + "quorval.cfg");
+  ReadConfigFile(directory.Prefix() + "quorval.cfg");
   EXPECT_EQ(Shown(ColourSet), Shown(DefaultColours));
   std::filesystem::create_directory(directory.Prefix() + "quorval.cfg");
-  ReadColourFile(directory.Prefix() + "quorval.cfg");
+  ReadConfigFile(directory.Prefix() + "quorval.cfg");
   EXPECT_EQ(Shown(ColourSet), Shown(DefaultColours));
 }
 
@@ -161,7 +264,7 @@ TEST_F(ConfigTest, UnreadableConfigurationStopsTheProgram) {
   chmod(directory.Prefix().c_str(), 0755);
   EXPECT_TRUE(AsOrdinaryUser([&] {
     try {
-      ReadColourFile(path);
+      ReadConfigFile(path);
     } catch (const FakeProgramFailed& failure) {
       return failure.report == "cannot read " + path + ": Permission denied";
     }

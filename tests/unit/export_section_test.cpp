@@ -139,6 +139,16 @@ TEST_F(ExportSectionTest, EveryFailureShowsTheErrorBoxLeavesWhatWasThereAndResto
        [&] { EXPECT_TRUE(fs::is_symlink(file)); EXPECT_EQ(fs::read_symlink(file), "/dev/full"); }, {}},
       {"a link to a name that does not exist", [&] { fs::create_symlink(directory / "target", file); },
        [&] { EXPECT_TRUE(fs::is_symlink(file)); EXPECT_FALSE(fs::exists(directory / "target")); }, {}},
+      {"a hard link to a file of the user's",
+       [&] {
+         std::ofstream(directory / "target", std::ios::binary) << "the user's own\r\n";
+         fs::create_hard_link(directory / "target", file);
+       },
+       [&] {
+         EXPECT_EQ(ReadBytes(directory / "target"), "the user's own\r\n");
+         fs::remove(directory / "target");
+       },
+       {}},
       {"a FIFO that a reader holds open",
        [&] {
          mkfifo(file.c_str(), 0600);
