@@ -1,13 +1,14 @@
-// The PC keyboard as its BIOS delivers keys: the codes of the keys that
-// have codes of their own, plain and with Shift, Ctrl or Alt, and the Alt
-// scan codes of the character keys. Every device maps what it reads through
-// these, so that a key means the same on each.
+// The PC keyboard as its BIOS delivers keys: the codes (named in
+// pc_keys.h) of the keys that have codes of their own, plain and with
+// Shift, Ctrl or Alt, and the Alt scan codes of the character keys. Every
+// device maps what it reads through these, so that a key means the same on
+// each.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "screen/screen.h"
+#include "screen/pc_keys.h"
 
 namespace pc_keyboard {
 

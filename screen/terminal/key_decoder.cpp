@@ -109,7 +109,7 @@ Item KittyKey(const std::string& codepoint, const std::string& parameter, unsign
   const unsigned counted = (bits & ~NotCounted) | altPrefix;
   const int code = std::stoi(codepoint);
   uint8_t character = 0;
-  if (code == 9 || code == 13 || code == 27 || code == 127)
+  if (code == KeyTab || code == KeyEnter || code == KeyEsc || code == 0x7F)
     character = static_cast<uint8_t>(code);
   else if (code < 0x20 || !Cp866OfCharacter(static_cast<char32_t>(code), character))
     return Skip(length);
@@ -317,7 +317,7 @@ Item ParseItem(const KeyDecoder& decoder, const Encoding& encoding, const std::s
   const bool sequence = next == '[' || next == 'O';
   // ESC at the end of an earlier read: the Esc key, unless the terminal's
   // write of a sequence was split.
-  if (start + 1 == boundary && !sequence) return KeyItem(1, CharacterKey(0x1B));
+  if (start + 1 == boundary && !sequence) return KeyItem(1, CharacterKey(KeyEsc));
   if (sequence) return ParseSequence(answers, bytes, start, 0);
   Item item;
   if (next == Escape) {
@@ -325,7 +325,7 @@ Item ParseItem(const KeyDecoder& decoder, const Encoding& encoding, const std::s
     // any other ESC ESC is Esc twice.
     const bool altSequence =
         start + 2 < bytes.size() && (bytes[start + 2] == '[' || bytes[start + 2] == 'O');
-    if (!altSequence) return KeyItem(1, CharacterKey(0x1B));
+    if (!altSequence) return KeyItem(1, CharacterKey(KeyEsc));
     item = ParseSequence(answers, bytes, start + 1, AltModifier);
   } else {
     item = ParseCharacter(encoding, bytes, start + 1, true);
@@ -438,7 +438,7 @@ void ResolveHeldEscape(KeyDecoder& decoder, int64_t nowMs) {
     return;
   TerminalKey key{};
   if (held.size() == 1)
-    PushKey(decoder, CharacterKey(0x1B), decoder.heldArrival);
+    PushKey(decoder, CharacterKey(KeyEsc), decoder.heldArrival);
   else if (held.size() == 2 && (held[1] == '[' || held[1] == 'O') &&
            AltCharacterKey(static_cast<uint8_t>(held[1]), key))
     PushKey(decoder, key, decoder.heldArrival);

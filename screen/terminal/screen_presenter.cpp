@@ -319,7 +319,7 @@ void PresenterResized(Presenter& presenter, int rows, int columns) {
 void PresenterScrolled(Presenter& presenter, uint8_t service, uint8_t count, uint8_t top, uint8_t left,
                        uint8_t bottom, uint8_t right) {
   ShownScreen& shown = presenter.shown;
-  if (shown.clearFirst || TooSmall(presenter) || (service != 0x06 && service != 0x07)) return;
+  if (shown.clearFirst || TooSmall(presenter) || (service != ScrollUpService && service != ScrollDownService)) return;
   const int firstRow = top + 1;
   const int lastRow = bottom + 1 > ScreenRows ? ScreenRows : bottom + 1;
   const int height = lastRow - firstRow + 1;
@@ -334,7 +334,7 @@ void PresenterScrolled(Presenter& presenter, uint8_t service, uint8_t count, uin
     out += "\x1B[0m";
     shown.pen = PenDefault;
   }
-  const bool up = service == 0x06;
+  const bool up = service == ScrollUpService;
   if (!shown.regionKnown || shown.regionTop != firstRow || shown.regionBottom != lastRow) {
     out += "\x1B[";
     AppendNumber(out, firstRow);

@@ -18,7 +18,7 @@ int WaitLimit(int64_t nowMs, int64_t deadlineMs) {
   return decoderLimit >= 0 && decoderLimit < left ? decoderLimit : left;
 }
 
-bool IsStopKey(const TerminalKey& key) { return key.key.character == 0x1A && key.key.scanCode == 0; }
+bool IsStopKey(const TerminalKey& key) { return key.key.character == KeyCtrlZ && key.key.scanCode == 0; }
 
 // Stops for each Ctrl+Z at the head of the keys; true when another key waits.
 bool KeyWaiting() {

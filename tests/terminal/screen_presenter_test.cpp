@@ -206,7 +206,7 @@ TEST_F(PresenterTest, RandomChangesAndScrollsAlwaysLeaveTheTerminalShowingTheMem
           const auto top = static_cast<uint8_t>(full ? 1 : random() % ScreenRows);
           const auto bottom = static_cast<uint8_t>(full ? 23 : top + random() % 4);
           const auto left = static_cast<uint8_t>(full || random() % 2 ? 0 : random() % 80);
-          Scroll(random() % 2 ? 0x06 : 0x07, static_cast<uint8_t>(random() % 3), attr, top,
+          Scroll(random() % 2 ? ScrollUpService : ScrollDownService, static_cast<uint8_t>(random() % 3), attr, top,
                        left, bottom, 79);
         } else if (kind == 3) {
           PlaceCursor(static_cast<int16_t>(row), static_cast<int16_t>(column));
@@ -219,7 +219,7 @@ TEST_F(PresenterTest, RandomChangesAndScrollsAlwaysLeaveTheTerminalShowingTheMem
           const int scrolls = 1 + static_cast<int>(random() % 3);
           for (int scroll = 0; scroll < scrolls; ++scroll) {
             const bool up = random() % 2 == 0;
-            Scroll(up ? 0x06 : 0x07, 1, attr, 1, 0, 23, 79);
+            Scroll(up ? ScrollUpService : ScrollDownService, 1, attr, 1, 0, 23, 79);
             const int newRow = up ? 24 : 2;
             WriteText(newRow, 1 + static_cast<int>(random() % 40), "line " + std::to_string(step), attr);
             PlaceCursor(static_cast<int16_t>(newRow), static_cast<int16_t>(column));
@@ -318,16 +318,16 @@ TEST_F(PresenterTest, TheCursorShapeIsSentOnlyOnceItMayBe) {
 
 TEST_F(PresenterTest, AOneRowScrollOfTheTextAreaSendsARegionScrollAndOneRow) {
   for (const bool linuxConsole : {false, true}) {
-    for (const uint8_t service : {uint8_t{0x06}, uint8_t{0x07}}) {
+    for (const uint8_t service : {ScrollUpService, ScrollDownService}) {
       Start(TerminalEncoding::Utf8, linuxConsole);
       WriteText(1, 1, std::string(80, '='), 48);
       WriteText(25, 1, std::string(80, '-'), 48);
       FillTextArea(27);
       Present();
       Scroll(service, 1, 27, 1, 0, 23, 79);
-      WriteText(service == 0x06 ? 24 : 2, 1, "The new line \xAD\xAE\xA2\xA0\xEF", 27);
+      WriteText(service == ScrollUpService ? 24 : 2, 1, "The new line \xAD\xAE\xA2\xA0\xEF", 27);
       const std::string out = Present();
-      const std::string context = std::string(service == 0x06 ? "up" : "down") +
+      const std::string context = std::string(service == ScrollUpService ? "up" : "down") +
                                   (linuxConsole ? " on the Linux console" : "");
       EXPECT_NE(out.find("\x1B[2;24r"), std::string::npos) << context;
       EXPECT_LT(out.size(), 200u) << context << ": one row, not 23";
@@ -344,7 +344,7 @@ TEST_F(PresenterTest, NoRelativeMoveCrossesTheEdgeOfAKeptScrollRegion) {
   Start(TerminalEncoding::Utf8);
   FillTextArea(27);
   Present();
-  Scroll(0x06, 1, 27, 1, 0, 23, 79);
+  Scroll(ScrollUpService, 1, 27, 1, 0, 23, 79);
   WriteText(24, 1, "The new line", 27);
   const std::string scroll = Present();
   ASSERT_EQ(scroll.find("\x1B[r"), std::string::npos) << "the region is kept";
@@ -374,7 +374,7 @@ TEST_F(PresenterTest, TheRegionIsSetAgainAfterTheTerminalMayHaveChangedIt) {
     FillTextArea(27);
     Present();
     for (int scroll = 0; scroll < 2; ++scroll) {
-      Scroll(0x06, 1, 27, 1, 0, 23, 79);
+      Scroll(ScrollUpService, 1, 27, 1, 0, 23, 79);
       const std::string out = Present();
       EXPECT_EQ(out.find("\x1B[2;24r") != std::string::npos, scroll == 0) << name << " " << scroll;
     }
@@ -383,7 +383,7 @@ TEST_F(PresenterTest, TheRegionIsSetAgainAfterTheTerminalMayHaveChangedIt) {
     else
       presenter_.shown = {};
     EXPECT_EQ(Present().rfind("\x1B[r", 0), 0u) << name;
-    Scroll(0x06, 1, 27, 1, 0, 23, 79);
+    Scroll(ScrollUpService, 1, 27, 1, 0, 23, 79);
     EXPECT_NE(Present().find("\x1B[2;24r"), std::string::npos) << name;
     ExpectTerminalShowsMemory(name);
   }
@@ -401,7 +401,7 @@ TEST_F(PresenterTest, ASmallTerminalShowsTheNoticeUntilItIsLargeEnough) {
     for (int row = 1; row <= rows; ++row) shown += terminal_->Row(row) + " ";
     EXPECT_NE(shown.find("at least 80 x 25"), std::string::npos) << rows << "x" << columns << ": " << shown;
     // The program goes on drawing; nothing of it shows.
-    Scroll(0x06, 1, 27, 1, 0, 23, 79);
+    Scroll(ScrollUpService, 1, 27, 1, 0, 23, 79);
     WriteText(24, 1, "hidden", 27);
     EXPECT_EQ(Present(), "");
   }
@@ -416,7 +416,7 @@ TEST_F(PresenterTest, ALargerTerminalShowsTheScreenAtItsTopLeft) {
   std::mt19937 random(5);
   FillRandomly(random);
   Present();
-  Scroll(0x06, 1, 27, 1, 0, 23, 79);
+  Scroll(ScrollUpService, 1, 27, 1, 0, 23, 79);
   WriteText(24, 1, "new", 27);
   Present();
   ExpectTerminalShowsMemory("larger terminal");

@@ -16,8 +16,6 @@
 
 namespace {
 
-PcKey Ext(uint8_t scanCode) { return PcKey{0, scanCode}; }
-PcKey Char(uint8_t character) { return PcKey{character, 0}; }
 
 TEST(Trace, KeysAreNamedAsAUserKnowsThem) {
   struct Case {
@@ -26,17 +24,39 @@ TEST(Trace, KeysAreNamedAsAUserKnowsThem) {
     const char* name;
   };
   const Case cases[] = {
-      {Ext(59), 0, "F1"},          {Ext(68), 0, "F10"},          {Ext(84), 0x02, "Shift+F1"},
-      {Ext(98), 0, "Ctrl+F5"},     {Ext(113), 0, "Alt+F10"},     {Ext(134), 0, "F12"},
-      {Ext(72), 0, "Up"},          {Ext(80), 0x02, "Shift+Down"}, {Ext(119), 0, "Ctrl+Home"},
-      {Ext(117), 0, "Ctrl+End"},   {Ext(152), 0, "Alt+Up"},      {Ext(82), 0x01, "Shift+Ins"},
-      {Ext(15), 0x02, "Shift+Tab"}, {Ext(165), 0, "Alt+Tab"},    {Ext(166), 0, "Alt+keypad Enter"},
-      {Ext(45), 0, "Alt+X"},       {Ext(27), 0, "Alt+]"},        {Ext(120), 0, "Alt+1"},
-      {Ext(14), 0, "Alt+Backspace"}, {Ext(3), 0, "Ctrl+@"},      {Ext(200), 0, "scan code 200"},
-      {Char(13), 0, "Enter"},      {Char(27), 0, "Esc"},         {Char(8), 0, "Backspace"},
-      {Char(9), 0, "Tab"},         {Char(32), 0, "Space"},       {Char(25), 0, "Ctrl+Y"},
-      {Char(10), 0, "Ctrl+Enter"}, {Char('w'), 0, "w"},          {Char('W'), 0x02, "Shift+W"},
-      {Char(0xE6), 0, "ц"},        {Char(0xF0), 0, "Ё"},         {Char(0xFF), 0, "no-break space"},
+      {ExtKey(KeyF1), 0, "F1"},
+      {ExtKey(KeyF10), 0, "F10"},
+      {ExtKey(KeyShiftF1), LeftShiftHeld, "Shift+F1"},
+      {ExtKey(KeyCtrlF5), 0, "Ctrl+F5"},
+      {ExtKey(KeyAltF10), 0, "Alt+F10"},
+      {ExtKey(KeyF12), 0, "F12"},
+      {ExtKey(KeyUp), 0, "Up"},
+      {ExtKey(KeyDown), LeftShiftHeld, "Shift+Down"},
+      {ExtKey(KeyCtrlHome), 0, "Ctrl+Home"},
+      {ExtKey(KeyCtrlEnd), 0, "Ctrl+End"},
+      {ExtKey(KeyAltUp), 0, "Alt+Up"},
+      {ExtKey(KeyIns), RightShiftHeld, "Shift+Ins"},
+      {ExtKey(KeyShiftTab), LeftShiftHeld, "Shift+Tab"},
+      {ExtKey(KeyAltTab), 0, "Alt+Tab"},
+      {ExtKey(KeyAltKeypadEnter), 0, "Alt+keypad Enter"},
+      {ExtKey(KeyAltX), 0, "Alt+X"},
+      {ExtKey(KeyAltRightBracket), 0, "Alt+]"},
+      {ExtKey(KeyAlt1), 0, "Alt+1"},
+      {ExtKey(KeyAltBackspace), 0, "Alt+Backspace"},
+      {ExtKey(KeyCtrlAt), 0, "Ctrl+@"},
+      {ExtKey(200), 0, "scan code 200"},
+      {CharKey(KeyEnter), 0, "Enter"},
+      {CharKey(KeyEsc), 0, "Esc"},
+      {CharKey(KeyBackspace), 0, "Backspace"},
+      {CharKey(KeyTab), 0, "Tab"},
+      {CharKey(KeySpace), 0, "Space"},
+      {CharKey(KeyCtrlY), 0, "Ctrl+Y"},
+      {CharKey(KeyCtrlEnter), 0, "Ctrl+Enter"},
+      {CharKey('w'), 0, "w"},
+      {CharKey('W'), LeftShiftHeld, "Shift+W"},
+      {CharKey(0xE6), 0, "ц"},
+      {CharKey(0xF0), 0, "Ё"},
+      {CharKey(0xFF), 0, "no-break space"},
   };
   for (const Case& c : cases) EXPECT_EQ(KeyName(c.key, c.shiftState), c.name) << c.name;
 }
@@ -56,7 +76,7 @@ TEST(Trace, EachLineIsTheMillisecondsAndWhatCame) {
   ASSERT_TRUE(Tracing());
   const uint8_t read[] = {0x1B, 0x4F, 0x50};
   TraceBytes("read", read, sizeof read);
-  TraceKey(Ext(59), 0);
+  TraceKey(ExtKey(KeyF1), 0);
   TraceLine("paste 12 bytes");
   close(TraceFile);
   TraceFile = -1;
