@@ -100,12 +100,12 @@ TEST_F(ExportSectionTest, PausesOneSecondAndRestoresTheScreen) {
 }
 
 TEST_F(ExportSectionTest, AKeyDuringThePauseEndsItAndIsNotLeftForTheBrowser) {
-  FakeQueuePauseKey(CharKey(27));
-  FakeQueueKey(CharKey(13));
+  FakeQueuePauseKey(CharKey(KeyEsc));
+  FakeQueueKey(CharKey(KeyEnter));
   ExportSection(heading, SectionLines);
   CommandCode code = 0;
   WaitCommand(code);
-  EXPECT_EQ(code, 13);
+  EXPECT_EQ(code, KeyEnter);
   EXPECT_EQ(ReadBytes(exportFile), expectedBlock);
 }
 
@@ -191,7 +191,7 @@ TEST_F(ExportSectionTest, EveryFailureShowsTheErrorBoxLeavesWhatWasThereAndResto
       errorLine = TextAt(12, 29, 50);
       errorFile = TextAt(13, 36, 46);
     });
-    FakeQueueKey(CharKey(13));
+    FakeQueueKey(CharKey(KeyEnter));
     ExportSection(heading, SectionLines);
     if (failure.undo) failure.undo();
 
@@ -218,7 +218,7 @@ TEST_F(ExportSectionTest, AWriteThatFailsPartWayKeepsTheBytesBeforeItAndShowsThe
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
   std::string errorLine;
   FakeOnWait([&] { errorLine = TextAt(12, 29, 50); });
-  FakeQueueKey(CharKey(13));
+  FakeQueueKey(CharKey(KeyEnter));
   ExportSection(heading, SectionLines);
   setrlimit(RLIMIT_FSIZE, &size);
   std::signal(SIGXFSZ, previous);
@@ -231,7 +231,7 @@ TEST_F(ExportSectionTest, AWriteThatFailsPartWayKeepsTheBytesBeforeItAndShowsThe
 
 TEST_F(ExportSectionTest, AfterAFailedExportTheNextOneWritesNormally) {
   fs::create_directory(exportFile);
-  FakeQueueKey(CharKey(27));
+  FakeQueueKey(CharKey(KeyEsc));
   ExportSection(heading, SectionLines);
   fs::remove(exportFile);
   ExportSection(heading, SectionLines);
