@@ -14,6 +14,11 @@ Peer Quorval(const ProgramSandbox& sandbox) {
   peer.openSection = {Keys::Down, Keys::Enter};
   peer.down = Keys::Down;
   peer.quitFromSection = {Keys::F10, Keys::F10};
+  // From the first entry 30 lines down, 18 of them scrolling the contents,
+  // and 29 back up to the second entry.
+  peer.openSectionAfterScrolling.assign(30, Keys::Down);
+  peer.openSectionAfterScrolling.insert(peer.openSectionAfterScrolling.end(), 29, Keys::Up);
+  peer.openSectionAfterScrolling.push_back(Keys::Enter);
   return peer;
 }
 

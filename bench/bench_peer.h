@@ -30,6 +30,9 @@ struct Peer {
   std::vector<std::string> openSection;
   std::string down;
   std::vector<std::string> quitFromSection;
+  // The viewer: the same section opened as a reader finds it, after
+  // scrolling down the contents past it line by line and back up to it.
+  std::vector<std::string> openSectionAfterScrolling;
 };
 
 // The viewer opens the second contents entry, the long first sub-section.

@@ -9,7 +9,7 @@
 #include <optional>
 #include <sstream>
 
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/key_decoder.h"
 
 namespace {
 

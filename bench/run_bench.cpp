@@ -46,6 +46,8 @@ struct Document {
 struct Figures {
   double searchInstructions = 0;
   double downInstructions = 0;  // a Down inside a section's page (less: j)
+  // The same, after the contents scrolled line by line (the viewer alone).
+  double downAfterScrollInstructions = 0;
   double startMs = 0;
   double downContents = 0;  // the viewer's contents; less has one Down
   double downInside = 0;
@@ -236,6 +238,9 @@ void CountInstructions(std::vector<Document>& documents, const SectionLines& sec
       const std::vector<std::vector<std::string>> downs(Repeats, {peer.down});
       figures.downInstructions =
           Mean(runs.KeyCosts(peer, directory, peer.openSection, downs, peer.quitFromSection, "downs"));
+      if (!peer.openSectionAfterScrolling.empty())
+        figures.downAfterScrollInstructions = Mean(runs.KeyCosts(
+            peer, directory, peer.openSectionAfterScrolling, downs, peer.quitFromSection, "downs-after-scrolling"));
       std::vector<std::string> search = Characters(SearchWord);
       search.insert(search.begin(), peer.searchKey);
       search.push_back(peer.searchEnd);
@@ -266,6 +271,10 @@ std::vector<BenchRow> Rows(const std::vector<Document>& documents, const Figures
        less.searchInstructions, "<= less / 20", ours.searchInstructions * 20 <= less.searchInstructions},
       {"Down inside the page of a section, instructions, mean of " + std::to_string(Repeats) + " (less: j)", ours.downInstructions,
        less.downInstructions, "<= less", ours.downInstructions <= less.downInstructions},
+      {"Down inside the page of a section after the contents scrolled line by line, instructions, mean of " +
+           std::to_string(Repeats) + " (less: j)",
+       ours.downAfterScrollInstructions, less.downInstructions, "<= 0.2 x less",
+       ours.downAfterScrollInstructions <= 0.2 * less.downInstructions},
       {"bytes: Down inside the page of a section, most of " + std::to_string(Repeats) + " (less: j)", ours.downInside, less.downInside,
        "<= 40 bytes", ours.downInside <= downLimit},
       {"bytes: Down inside the page of the contents, most of " + std::to_string(Repeats) + " (less: j)", ours.downContents, less.downContents,

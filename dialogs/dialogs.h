@@ -5,48 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "screen/pc_keys.h"
+
 // Window kinds.
 constexpr int16_t FrameWindow = 0;
 constexpr int16_t InfoBox = 1;
 constexpr int16_t ErrorBox = 2;
 constexpr int16_t SearchPrompt = 3;
 
-// A key as a command: the character code for Enter, Esc, Backspace, Space,
-// Ctrl+Y and Tab; the scan code for an extended key; 1082 for Shift+Ins.
-using CommandCode = int16_t;
-enum : CommandCode {
-  // No command: Alt+] in WaitCommand; in ReadEditKey, a character to insert.
-  KeyNone = 0,
-  KeyBackspace = 8,
-  KeyTab = 9,
-  KeyEnter = 13,
-  KeyCtrlY = 25,
-  KeyEsc = 27,
-  KeySpace = 32,
-  KeyF1 = 59,
-  KeyF2 = 60,
-  KeyF3 = 61,
-  KeyF4 = 62,
-  KeyF5 = 63,
-  KeyF6 = 64,
-  KeyF7 = 65,
-  KeyF8 = 66,
-  KeyF9 = 67,
-  KeyF10 = 68,
-  KeyHome = 71,
-  KeyUp = 72,
-  KeyPgUp = 73,
-  KeyLeft = 75,
-  KeyRight = 77,
-  KeyEnd = 79,
-  KeyDown = 80,
-  KeyPgDn = 81,
-  KeyIns = 82,
-  KeyDel = 83,
-  KeyCtrlEnd = 117,
-  KeyCtrlHome = 119,
-  KeyShiftIns = 1082,
-};
 // From ReadEditKey: a paste is waiting (TakePaste gives its text). No key
 // has this code.
 constexpr CommandCode PasteCommand = 2000;

@@ -6,16 +6,12 @@
 // is text, never keys: the line editor takes it whole, and everywhere else
 // it is dropped.
 #include "dialogs/dialogs.h"
+#include "screen/cp866_text.h"
 #include "screen/screen.h"
 
 namespace {
 
 constexpr CommandCode NoCommand = -1;
-// Scan codes of the Alt keys that stand in for other keys.
-constexpr uint8_t AltWScanCode = 17;
-constexpr uint8_t AltRightBracketScanCode = 27;
-constexpr uint8_t AltDScanCode = 32;
-constexpr uint8_t AltXScanCode = 45;
 
 void DiscardWaitingPastes() {
   std::string text;
@@ -36,8 +32,8 @@ CommandCode CommandOfCharacter(uint8_t character) {
   switch (character) {
     case 'W':
     case 'w':
-    case 0x96:  // Ц, on the W key of the Russian layout
-    case 0xE6:  // ц
+    case static_cast<uint8_t>(Cp866Byte(U'Ц')):  // on the W key of the Russian layout
+    case static_cast<uint8_t>(Cp866Byte(U'ц')):
       return KeyF5;
     case KeyCtrlY:
     case KeyEsc:
@@ -55,14 +51,14 @@ CommandCode CommandOfCharacter(uint8_t character) {
 // becomes no command.
 CommandCode CommandOfScanCode(uint8_t scanCode) {
   CommandCode code = scanCode;
-  if (code == AltRightBracketScanCode) code = KeyNone;
-  if (code == AltDScanCode) code = KeyCtrlY;
-  if (code == AltWScanCode) code = KeyF5;
-  if (code == AltXScanCode) code = KeyEsc;
+  if (code == KeyAltRightBracket) code = KeyNone;
+  if (code == KeyAltD) code = KeyCtrlY;
+  if (code == KeyAltW) code = KeyF5;
+  if (code == KeyAltX) code = KeyEsc;
   return code;
 }
 
-bool ShiftHeld() { return (ShiftState() & 0x03) != 0; }
+bool ShiftHeld() { return (ShiftState() & EitherShiftHeld) != 0; }
 
 bool IsEditCommandCharacter(uint8_t character) {
   return character == KeyEnter || character == KeyEsc || character == KeyBackspace ||

@@ -75,11 +75,11 @@ bool AppendOwnByte(char32_t c, std::string& out) {
     out += static_cast<char>(0xE0 + (c - U'р'));
     return true;
   }
-  constexpr std::size_t NoBreakSpace = 0x7F;
-  const auto end = std::begin(Cp866UpperHalf) + NoBreakSpace;
-  const auto found = std::find(std::begin(Cp866UpperHalf), end, c);
+  // 80h to FEh: FFh is the no-break space.
+  const auto end = Cp866Glyphs.begin() + 0xFF;
+  const auto found = std::find(Cp866Glyphs.begin() + 0x80, end, c);
   if (found == end) return false;
-  out += static_cast<char>(0x80 + (found - std::begin(Cp866UpperHalf)));
+  out += static_cast<char>(found - Cp866Glyphs.begin());
   return true;
 }
 

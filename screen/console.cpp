@@ -44,10 +44,10 @@ void ScrollWindow(uint8_t service, uint8_t count, uint8_t attr, uint8_t top, uin
   if (r1 > r2 || c1 > c2) return;
   const int height = r2 - r1 + 1;
   const int lines = (count == 0 || count > height) ? height : count;
-  if (service == 0x06) {
+  if (service == ScrollUpService) {
     for (int row = r1; row + lines <= r2; ++row) CopyRow(row + lines, row, c1, c2);
     for (int row = r2 - lines + 1; row <= r2; ++row) BlankCells(row, c1, c2, attr);
-  } else if (service == 0x07) {
+  } else if (service == ScrollDownService) {
     for (int row = r2; row - lines >= r1; --row) CopyRow(row - lines, row, c1, c2);
     for (int row = r1; row < r1 + lines; ++row) BlankCells(row, c1, c2, attr);
   } else {

@@ -12,19 +12,10 @@
 #include <cstddef>
 #include <string_view>
 
+#include "screen/cp866.h"
+
 // The compilers' narrow literals are UTF-8, which this reads.
 static_assert(sizeof("Ж") == 3 && "Ж"[0] == '\xD0' && "Ж"[1] == '\x96', "narrow literals must be UTF-8");
-
-// CP866 80h to FFh: what each byte is in Unicode (FFh the no-break space).
-inline constexpr char32_t Cp866UpperHalf[] =
-    U"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"
-    U"абвгдежзийклмноп"
-    U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
-    U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧"
-    U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
-    U"рстуфхцчшщъыьэюя"
-    U"ЁёЄєЇїЎў°∙·√№¤■\u00A0";
-static_assert(sizeof Cp866UpperHalf / sizeof Cp866UpperHalf[0] == 128 + 1, "one character a byte");
 
 // Not constexpr: a constant expression that reaches one fails to compile,
 // and the compiler names it.
@@ -54,8 +45,9 @@ struct Cp866Text {
 // compile time that is an error).
 constexpr char Cp866Byte(char32_t character) {
   if (character < 0x80) return static_cast<char>(character);
-  for (std::size_t i = 0; i < 128; ++i)
-    if (Cp866UpperHalf[i] == character) return static_cast<char>(0x80 + i);
+  if (character == 0x00A0) return '\xFF';
+  for (std::size_t byte = 0x80; byte < 0xFF; ++byte)
+    if (Cp866Glyphs[byte] == character) return static_cast<char>(byte);
   NotInCp866();
   return '?';
 }

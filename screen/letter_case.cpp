@@ -40,14 +40,16 @@ char SmallForm(unsigned char byte) { return static_cast<char>(byte + SmallDistan
 
 bool IsLetter(uint8_t byte) { return SmallDistance(byte) != 0 || CapitalDistance(byte) != 0; }
 
-// Mode 2 gives each word a capital: a letter is a capital when the byte
+uint8_t SmallLetterOf(uint8_t byte) { return static_cast<uint8_t>(SmallForm(byte)); }
+
+// WordCapitals gives each word a capital: a letter is a capital when the byte
 // before it is no letter (or there is none), otherwise small.
 void ConvertCase(std::string& text, int16_t mode) {
   const int mode8 = mode & 0xFF;
   bool afterLetter = false;
   for (char& byte : text) {
     const unsigned char code = static_cast<unsigned char>(byte);
-    const bool capital = mode8 == 2 ? !afterLetter : mode8 != 0;
+    const bool capital = mode8 == WordCapitals ? !afterLetter : mode8 != SmallLetters;
     byte = capital ? CapitalForm(code) : SmallForm(code);
     afterLetter = IsLetter(code);
   }

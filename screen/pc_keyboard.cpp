@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+#include "screen/cp866.h"
+#include "screen/cp866_text.h"
+#include "screen/screen.h"
+
 using namespace pc_keyboard;
 
 namespace {
@@ -14,75 +18,128 @@ struct PcCodes {
   PcKey plain, shifted, control, alt;
 };
 
-constexpr PcKey Ext(uint8_t scanCode) { return PcKey{0, scanCode}; }
-constexpr PcKey Char(uint8_t character) { return PcKey{character, 0}; }
-
 // Indexed by Key.
 constexpr PcCodes Codes[] = {
-    {Ext(59), Ext(84), Ext(94), Ext(104)},     // F1
-    {Ext(60), Ext(85), Ext(95), Ext(105)},     // F2
-    {Ext(61), Ext(86), Ext(96), Ext(106)},     // F3
-    {Ext(62), Ext(87), Ext(97), Ext(107)},     // F4
-    {Ext(63), Ext(88), Ext(98), Ext(108)},     // F5
-    {Ext(64), Ext(89), Ext(99), Ext(109)},     // F6
-    {Ext(65), Ext(90), Ext(100), Ext(110)},    // F7
-    {Ext(66), Ext(91), Ext(101), Ext(111)},    // F8
-    {Ext(67), Ext(92), Ext(102), Ext(112)},    // F9
-    {Ext(68), Ext(93), Ext(103), Ext(113)},    // F10
-    {Ext(133), Ext(135), Ext(137), Ext(139)},  // F11
-    {Ext(134), Ext(136), Ext(138), Ext(140)},  // F12
-    {Ext(71), Ext(71), Ext(119), Ext(151)},    // Home
-    {Ext(72), Ext(72), Ext(141), Ext(152)},    // Up
-    {Ext(73), Ext(73), Ext(132), Ext(153)},    // PgUp
-    {Ext(75), Ext(75), Ext(115), Ext(155)},    // Left
-    {Ext(77), Ext(77), Ext(116), Ext(157)},    // Right
-    {Ext(79), Ext(79), Ext(117), Ext(159)},    // End
-    {Ext(80), Ext(80), Ext(145), Ext(160)},    // Down
-    {Ext(81), Ext(81), Ext(118), Ext(161)},    // PgDn
-    {Ext(82), Ext(82), Ext(146), Ext(162)},    // Ins
-    {Ext(83), Ext(83), Ext(147), Ext(163)},    // Del
-    {Ext(15), Ext(15), Ext(148), Ext(165)},    // Shift+Tab
-    {Char(13), Char(13), Char(10), Ext(166)},  // keypad Enter
+    {ExtKey(KeyF1), ExtKey(KeyShiftF1), ExtKey(KeyCtrlF1), ExtKey(KeyAltF1)},
+    {ExtKey(KeyF2), ExtKey(KeyShiftF2), ExtKey(KeyCtrlF2), ExtKey(KeyAltF2)},
+    {ExtKey(KeyF3), ExtKey(KeyShiftF3), ExtKey(KeyCtrlF3), ExtKey(KeyAltF3)},
+    {ExtKey(KeyF4), ExtKey(KeyShiftF4), ExtKey(KeyCtrlF4), ExtKey(KeyAltF4)},
+    {ExtKey(KeyF5), ExtKey(KeyShiftF5), ExtKey(KeyCtrlF5), ExtKey(KeyAltF5)},
+    {ExtKey(KeyF6), ExtKey(KeyShiftF6), ExtKey(KeyCtrlF6), ExtKey(KeyAltF6)},
+    {ExtKey(KeyF7), ExtKey(KeyShiftF7), ExtKey(KeyCtrlF7), ExtKey(KeyAltF7)},
+    {ExtKey(KeyF8), ExtKey(KeyShiftF8), ExtKey(KeyCtrlF8), ExtKey(KeyAltF8)},
+    {ExtKey(KeyF9), ExtKey(KeyShiftF9), ExtKey(KeyCtrlF9), ExtKey(KeyAltF9)},
+    {ExtKey(KeyF10), ExtKey(KeyShiftF10), ExtKey(KeyCtrlF10), ExtKey(KeyAltF10)},
+    {ExtKey(KeyF11), ExtKey(KeyShiftF11), ExtKey(KeyCtrlF11), ExtKey(KeyAltF11)},
+    {ExtKey(KeyF12), ExtKey(KeyShiftF12), ExtKey(KeyCtrlF12), ExtKey(KeyAltF12)},
+    // The PC gives the editing keys with Shift their own codes.
+    {ExtKey(KeyHome), ExtKey(KeyHome), ExtKey(KeyCtrlHome), ExtKey(KeyAltHome)},
+    {ExtKey(KeyUp), ExtKey(KeyUp), ExtKey(KeyCtrlUp), ExtKey(KeyAltUp)},
+    {ExtKey(KeyPgUp), ExtKey(KeyPgUp), ExtKey(KeyCtrlPgUp), ExtKey(KeyAltPgUp)},
+    {ExtKey(KeyLeft), ExtKey(KeyLeft), ExtKey(KeyCtrlLeft), ExtKey(KeyAltLeft)},
+    {ExtKey(KeyRight), ExtKey(KeyRight), ExtKey(KeyCtrlRight), ExtKey(KeyAltRight)},
+    {ExtKey(KeyEnd), ExtKey(KeyEnd), ExtKey(KeyCtrlEnd), ExtKey(KeyAltEnd)},
+    {ExtKey(KeyDown), ExtKey(KeyDown), ExtKey(KeyCtrlDown), ExtKey(KeyAltDown)},
+    {ExtKey(KeyPgDn), ExtKey(KeyPgDn), ExtKey(KeyCtrlPgDn), ExtKey(KeyAltPgDn)},
+    {ExtKey(KeyIns), ExtKey(KeyIns), ExtKey(KeyCtrlIns), ExtKey(KeyAltIns)},
+    {ExtKey(KeyDel), ExtKey(KeyDel), ExtKey(KeyCtrlDel), ExtKey(KeyAltDel)},
+    {ExtKey(KeyShiftTab), ExtKey(KeyShiftTab), ExtKey(KeyCtrlTab), ExtKey(KeyAltTab)},
+    {CharKey(KeyEnter), CharKey(KeyEnter), CharKey(KeyCtrlEnter), ExtKey(KeyAltKeypadEnter)},
 };
 static_assert(sizeof Codes / sizeof Codes[0] == KeypadEnter + 1, "one row per key");
 
-// The character keys by their unshifted and shifted characters (US layout),
-// with the PC's Alt scan codes.
-constexpr char KeyCharacters[] = "qwertyuiop[]asdfghjkl;'`\\zxcvbnm,./1234567890-=";
-constexpr char ShiftedCharacters[] = "QWERTYUIOP{}ASDFGHJKL:\"~|ZXCVBNM<>?!@#$%^&*()_+";
-constexpr uint8_t AltScanCodes[] = {
-    16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,        // q ... ]
-    30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,        // a ... `
-    43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53,            // \ ... /
-    120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131};  // 1 ... =
-static_assert(sizeof KeyCharacters == sizeof ShiftedCharacters, "one shifted character per key");
-static_assert(sizeof KeyCharacters - 1 == sizeof AltScanCodes, "one scan code per key");
+// Indexed by Key; BackTab's plain code is Shift+Tab.
+constexpr const char* KeyNames[] = {"F1",   "F2", "F3",   "F4",   "F5",    "F6",  "F7",   "F8",
+                                    "F9",   "F10", "F11", "F12",  "Home",  "Up",  "PgUp", "Left",
+                                    "Right", "End", "Down", "PgDn", "Ins",  "Del", "Tab",  "keypad Enter"};
+static_assert(sizeof KeyNames / sizeof KeyNames[0] == KeypadEnter + 1, "one name per key");
 
-// The standard Russian layout (ЙЦУКЕН): the small letters in CP866,
-// й ц у к е н г ш щ з х ъ  ф ы в а п р о л д ж э  я ч с м и т ь б ю  ё,
-// and the Latin keys they lie on.
-constexpr char RussianLetters[] =
-    "\xA9\xE6\xE3\xAA\xA5\xAD\xA3\xE8\xE9\xA7\xE5\xEA"
-    "\xE4\xEB\xA2\xA0\xAF\xE0\xAE\xAB\xA4\xA6\xED"
-    "\xEF\xE7\xE1\xAC\xA8\xE2\xEC\xA1\xEE"
-    "\xF1";
+// The character keys row by row, by their unshifted and shifted characters
+// (US layout). Alt with a key gives its row's first code plus its place in
+// the row.
+struct KeyRow {
+  const char* keys;
+  const char* shifted;
+  uint8_t firstAltCode;
+};
+constexpr KeyRow KeyRows[] = {
+    {"qwertyuiop[]", "QWERTYUIOP{}", KeyAltQ},
+    {"asdfghjkl;'`", "ASDFGHJKL:\"~", KeyAltA},
+    {"\\zxcvbnm,./", "|ZXCVBNM<>?", KeyAltBackslash},
+    {"1234567890-=", "!@#$%^&*()_+", KeyAlt1},
+};
+// The Alt keys that the key readers name lie where their rows put them.
+static_assert(KeyAltW == KeyAltQ + 1 && KeyAltP == KeyAltQ + 9 && KeyAltRightBracket == KeyAltQ + 11 &&
+                  KeyAltD == KeyAltA + 2 && KeyAltX == KeyAltBackslash + 2,
+              "the Alt keys' codes follow their rows");
+
+// The standard Russian layout (ЙЦУКЕН): its small letters, and the Latin
+// keys they lie on.
+constexpr auto RussianLetters = Cp866("йцукенгшщзхъфывапролджэячсмитьбюё");
 constexpr char RussianKeys[] = "qwertyuiop[]asdfghjkl;'zxcvbnm,.`";
-static_assert(sizeof RussianLetters == sizeof RussianKeys, "one key per letter");
+static_assert(RussianLetters.size == sizeof RussianKeys - 1, "one key per letter");
 
-// CP866 capital letters to small ones.
-uint8_t SmallLetter(uint8_t character) {
-  if (character >= 0x80 && character <= 0x8F) return static_cast<uint8_t>(character + 0x20);
-  if (character >= 0x90 && character <= 0x9F) return static_cast<uint8_t>(character + 0x50);
-  if (character == 0xF0) return 0xF1;
-  return character;
+bool Same(PcKey key, PcKey other) { return key.character == other.character && key.scanCode == other.scanCode; }
+
+// The name of an extended key's code.
+std::string ExtendedKeyName(uint8_t scanCode) {
+  struct Column {
+    const char* modifier;
+    PcKey PcCodes::*code;
+  };
+  constexpr Column Columns[] = {
+      {"", &PcCodes::plain}, {"Shift+", &PcCodes::shifted}, {"Ctrl+", &PcCodes::control}, {"Alt+", &PcCodes::alt}};
+  const PcKey key = ExtKey(scanCode);
+  for (const Column& column : Columns)
+    for (int name = 0; name <= KeypadEnter; ++name) {
+      if (!Same(Codes[name].*column.code, key)) continue;
+      if (name == BackTab && column.code == &PcCodes::plain) return "Shift+Tab";
+      return column.modifier + std::string(KeyNames[name]);
+    }
+  for (const KeyRow& row : KeyRows) {
+    const size_t place = static_cast<size_t>(scanCode - row.firstAltCode);
+    if (scanCode < row.firstAltCode || place >= std::strlen(row.keys)) continue;
+    const char character = row.keys[place];
+    return std::string("Alt+") + (character >= 'a' && character <= 'z' ? row.shifted[place] : character);
+  }
+  switch (scanCode) {
+    case KeyCtrlAt: return "Ctrl+@";
+    case KeyAltBackspace: return "Alt+Backspace";
+    case KeyAltEnter: return "Alt+Enter";
+    default: return "scan code " + std::to_string(scanCode);
+  }
+}
+
+std::string CharacterName(uint8_t character) {
+  switch (character) {
+    case KeyBackspace: return "Backspace";
+    case KeyTab: return "Tab";
+    case KeyCtrlEnter: return "Ctrl+Enter";
+    case KeyEnter: return "Enter";
+    case KeyEsc: return "Esc";
+    case KeySpace: return "Space";
+    case 0xFF: return "no-break space";
+    default: break;
+  }
+  if (character >= 1 && character <= KeyCtrlZ) return std::string("Ctrl+") + static_cast<char>('A' + character - 1);
+  if (character < 0x20) return "character " + std::to_string(character);
+  const Utf8Code utf8 = Utf8Of(Cp866Glyph(character));
+  return std::string(utf8.bytes, utf8.size);
 }
 
 }  // namespace
 
+std::string KeyName(PcKey key, uint8_t shiftState) {
+  const std::string name = key.character != 0 || key.scanCode == 0 ? CharacterName(key.character)
+                                                                    : ExtendedKeyName(key.scanCode);
+  const bool shiftTold = name.compare(0, 6, "Shift+") == 0;
+  return (shiftState & EitherShiftHeld) != 0 && !shiftTold ? "Shift+" + name : name;
+}
+
 char LatinKeyOfRussianLetter(uint8_t character) {
   if (character < 0x80) return 0;
-  const char* letter = std::strchr(RussianLetters, SmallLetter(character));
-  return letter != nullptr ? RussianKeys[letter - RussianLetters] : 0;
+  const size_t letter = RussianLetters.View().find(static_cast<char>(SmallLetterOf(character)));
+  return letter != std::string_view::npos ? RussianKeys[letter] : 0;
 }
 
 PcKey ModifiedKey(Key key, bool alt, bool control, bool shift) {
@@ -92,20 +149,20 @@ PcKey ModifiedKey(Key key, bool alt, bool control, bool shift) {
 
 bool AltKeyOfCharacter(uint8_t character, PcKey& key) {
   switch (character) {
-    case 0x08: case 0x7F: key = Ext(14); return true;   // Alt+Backspace
-    case 0x09: key = Ext(165); return true;             // Alt+Tab
-    case 0x0A: case 0x0D: key = Ext(28); return true;   // Alt+Enter
-    case 0x20: key = Char(0x20); return true;           // Alt+Space is Space
+    case KeyBackspace: case 0x7F: key = ExtKey(KeyAltBackspace); return true;
+    case KeyTab: key = ExtKey(KeyAltTab); return true;
+    case KeyCtrlEnter: case KeyEnter: key = ExtKey(KeyAltEnter); return true;
+    case KeySpace: key = CharKey(KeySpace); return true;  // Alt+Space is Space
     default: break;
   }
   if (character == 0) return false;
   char keyCharacter = static_cast<char>(character);
-  if (const char latin = LatinKeyOfRussianLetter(character))
-    keyCharacter = latin;
-  else if (const char* shifted = std::strchr(ShiftedCharacters, keyCharacter))
-    keyCharacter = KeyCharacters[shifted - ShiftedCharacters];
-  const char* found = std::strchr(KeyCharacters, keyCharacter);
-  if (found == nullptr) return false;
-  key = Ext(AltScanCodes[found - KeyCharacters]);
-  return true;
+  if (const char latin = LatinKeyOfRussianLetter(character)) keyCharacter = latin;
+  for (const KeyRow& row : KeyRows)
+    for (const char* characters : {row.keys, row.shifted})
+      if (const char* found = std::strchr(characters, keyCharacter)) {
+        key = ExtKey(static_cast<uint8_t>(row.firstAltCode + (found - characters)));
+        return true;
+      }
+  return false;
 }

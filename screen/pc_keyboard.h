@@ -1,12 +1,14 @@
-// The PC keyboard as its BIOS delivers keys: the codes of the keys that
-// have codes of their own, plain and with Shift, Ctrl or Alt, and the Alt
-// scan codes of the character keys. Every device maps what it reads through
-// these, so that a key means the same on each.
+// The PC keyboard as its BIOS delivers keys: the codes (named in
+// pc_keys.h) of the keys that have codes of their own, plain and with
+// Shift, Ctrl or Alt, and the Alt scan codes of the character keys. Every
+// device maps what it reads through these, so that a key means the same on
+// each.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-#include "screen/screen.h"
+#include "screen/pc_keys.h"
 
 namespace pc_keyboard {
 
@@ -26,3 +28,8 @@ char LatinKeyOfRussianLetter(uint8_t character);
 // key, a Russian letter's through the Latin key it lies on in the standard
 // layout; false where the PC has none.
 bool AltKeyOfCharacter(uint8_t character, PcKey& key);
+// A key's name for people: "F1", "Shift+F1", "Ctrl+Home", "Alt+X", "Enter",
+// "Ctrl+A", a character as itself (UTF-8), "scan code 123" for a code the
+// PC keyboard gives no key; "Shift+" before it when a Shift key was held
+// and the code does not tell.
+std::string KeyName(PcKey key, uint8_t shiftState);

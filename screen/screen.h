@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "screen/pc_keys.h"
+
 constexpr int ScreenRows = 25;
 constexpr int ScreenColumns = 80;
 constexpr int CellBytes = 2;
@@ -73,6 +75,8 @@ void SetCursorShape(uint8_t startLine, uint8_t stopLine);
 // The firmware's window scroll: service 06h moves lines up, 07h down, by
 // count lines (0 blanks the window); corners are counted from 0. Incoming
 // lines are blanks in attr; the cursor stays.
+constexpr uint8_t ScrollUpService = 0x06;
+constexpr uint8_t ScrollDownService = 0x07;
 void ScrollWindow(uint8_t service, uint8_t count, uint8_t attr, uint8_t top, uint8_t left,
                   uint8_t bottom, uint8_t right);
 
@@ -80,13 +84,6 @@ void ScrollWindow(uint8_t service, uint8_t count, uint8_t attr, uint8_t top, uin
 void ClearScreen();
 
 void SoundBell();
-
-// A key as the PC keyboard delivers it: a character code, or (character 0)
-// an extended key given by its scan code.
-struct PcKey {
-  uint8_t character;
-  uint8_t scanCode;
-};
 
 // Keys and pastes wait in the order they came in.
 // Begins a wait for a key: drops the keys typed ahead from the front of
@@ -182,6 +179,8 @@ constexpr int16_t WordCapitals = 2;
 void ConvertCase(std::string& text, int16_t mode);
 // A byte that letter case changes: a Latin or Russian letter.
 bool IsLetter(uint8_t byte);
+// One byte as ConvertCase's SmallLetters makes it.
+uint8_t SmallLetterOf(uint8_t byte);
 // Latin capital Y becomes Cyrillic capital U (93h), as headings show it.
 void LatinYToCyrillicU(std::string& text);
 

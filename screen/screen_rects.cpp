@@ -122,7 +122,7 @@ void ScrollRect(int16_t r1, int16_t c1, int16_t r2, int16_t c2, int16_t attr, in
   const Span rows = ClipRows(r1, r2);
   const Span columns = ClipColumns(c1, c2);
   if (rows.first > rows.last || columns.first > columns.last) return;
-  if (movement == 6 || movement == 7) {
+  if (movement == ScrollUpService || movement == ScrollDownService) {
     // Through the console's service, so that the device can scroll the
     // terminal instead of redrawing every row.
     ScrollWindow(movement, count, LowByte(attr), static_cast<uint8_t>(rows.first - 1),

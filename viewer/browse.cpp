@@ -27,7 +27,6 @@ constexpr int16_t ClearTextArea = ScrollUp + 23;
 constexpr int16_t TextUpOneRow = ScrollUp + 1;
 constexpr int16_t TextDownOneRow = ScrollDown + 1;
 
-
 // What a move leaves to be drawn: nothing, a full redraw (the window moved
 // by more than one record), the text area moved up or down by one row, or
 // the whole text area unmarked (a page move that found the end of the list).
@@ -36,9 +35,14 @@ enum class Repaint { Nothing, Full, TextMovedUp, TextMovedDown, Unmark };
 // The values that live for one call of Browse.
 struct View {
   LineList& lines;
+  int16_t mode;
   int16_t count;
   int16_t rowsUsed;
+  bool selectable;  // ContentsMode: the record under the cursor may be opened
 };
+
+// What Browse does once a key has acted: wait for the next one, or return.
+enum class After { NextKey, Return };
 
 int16_t CursorIndex() { return static_cast<int16_t>(BrowseState.top + BrowseState.row - 2); }
 
@@ -226,6 +230,98 @@ void ShowCursorAt(int16_t row, int16_t col) {
   ShowCursor();
 }
 
+// The cursor's moves, alike in both views; false for any other key.
+bool MoveKey(const View& view, CommandCode key) {
+  switch (key) {
+    case KeyRight:
+      if (BrowseState.col < ScreenColumns) ++BrowseState.col;
+      return true;
+    case KeyLeft:
+      if (BrowseState.col > 1) --BrowseState.col;
+      return true;
+    case KeyDown:
+      Draw(view, OneRecordDown(view));
+      return true;
+    case KeyUp:
+      Draw(view, OneRecordUp());
+      return true;
+    case KeyPgDn:
+      Draw(view, PageDown(view));
+      return true;
+    case KeyPgUp:
+      Draw(view, PageUp());
+      return true;
+    case KeyEnd:
+    case KeyCtrlEnd:
+      Draw(view, ToTheEnd(view));
+      return true;
+    case KeyHome:
+    case KeyCtrlHome:
+      Draw(view, ToTheStart());
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The keys that act alike in both views: the moves, the help, the search,
+// and Esc and F10, which end browsing; any other does nothing.
+After SharedKey(const View& view, CommandCode key, CommandCode& command) {
+  if (MoveKey(view, key)) return After::NextKey;
+  switch (key) {
+    case KeyF1:
+      ShowHelp(view.mode);
+      return After::NextKey;
+    case KeyF7:
+      if (SearchString(view.lines, view.mode, view.count, view.rowsUsed)) FullRedraw(view);
+      return After::NextKey;
+    case KeyEsc:
+    case KeyF10:
+      command = key;
+      return After::Return;
+    default:
+      return After::NextKey;
+  }
+}
+
+// The contents: Enter, Ins and Space choose the record under the cursor
+// where it opens.
+After ContentsKey(const View& view, CommandCode key, int16_t& selection, CommandCode& command) {
+  switch (key) {
+    case KeyEnter:
+    case KeyIns:
+    case KeySpace:
+      if (!view.selectable) return After::NextKey;
+      selection = CursorIndex();
+      command = key;
+      return After::Return;
+    default:
+      return SharedKey(view, key, command);
+  }
+}
+
+// A section: Enter, Ins and Space go down a record, F5 exports the section
+// (whose contents index is selection), Backspace leaves as Esc does.
+After SectionKey(const View& view, CommandCode key, int16_t selection, CommandCode& command) {
+  switch (key) {
+    case KeyEnter:
+    case KeyIns:
+    case KeySpace:
+      StripLeadingSwitch(view);
+      Draw(view, OneRecordDown(view));
+      return After::NextKey;
+    case KeyF5:
+      // The export puts back the screen under its boxes by itself.
+      ExportSection(HeadingLine(selection), view.lines);
+      return After::NextKey;
+    case KeyBackspace:
+      command = KeyEsc;
+      return After::Return;
+    default:
+      return SharedKey(view, key, command);
+  }
+}
+
 }  // namespace
 
 // Sub-entries open, and of the top-level entries those that the OPEN
@@ -244,7 +340,7 @@ BrowsePosition BrowseState{0, 0, 0, 0};
 
 void Browse(LineList& lines, int16_t mode, int16_t& selection, CommandCode& command) {
   const int upperIndex = static_cast<int>(lines.size()) - 1;
-  View view{lines, static_cast<int16_t>(upperIndex < 1 ? 1 : upperIndex), 0};
+  View view{lines, mode, static_cast<int16_t>(upperIndex < 1 ? 1 : upperIndex), 0, false};
   if (BrowseState.top == 0) StartAfresh(mode);
   if (view.count < BrowseState.bottom) {
     BrowseState.bottom = view.count;
@@ -256,74 +352,14 @@ void Browse(LineList& lines, int16_t mode, int16_t& selection, CommandCode& comm
   FullRedraw(view);
 
   for (;;) {
-    const bool selectable = mode == ContentsMode && MarkCursorRow(view);
+    view.selectable = mode == ContentsMode && MarkCursorRow(view);
     ShowPercent(view);
     ShowCursorAt(BrowseState.row, BrowseState.col);
-    CommandCode key = 0;
+    CommandCode key = KeyNone;
     WaitCommand(key);
     HideCursor();
-
-    switch (key) {
-      case KeyRight:
-        if (BrowseState.col < ScreenColumns) ++BrowseState.col;
-        break;
-      case KeyLeft:
-        if (BrowseState.col > 1) --BrowseState.col;
-        break;
-      case KeyDown:
-        Draw(view, OneRecordDown(view));
-        break;
-      case KeyUp:
-        Draw(view, OneRecordUp());
-        break;
-      case KeyPgDn:
-        Draw(view, PageDown(view));
-        break;
-      case KeyPgUp:
-        Draw(view, PageUp());
-        break;
-      case KeyEnd:
-      case KeyCtrlEnd:
-        Draw(view, ToTheEnd(view));
-        break;
-      case KeyHome:
-      case KeyCtrlHome:
-        Draw(view, ToTheStart());
-        break;
-      case KeyEnter:
-      case KeyIns:
-      case KeySpace:
-        if (mode == ContentsMode) {
-          if (!selectable) break;
-          selection = CursorIndex();
-          command = key;
-          return;
-        }
-        StripLeadingSwitch(view);
-        Draw(view, OneRecordDown(view));
-        break;
-      case KeyF1:
-        ShowHelp(mode);
-        break;
-      case KeyF5:
-        // The export puts back the screen under its boxes by itself.
-        if (mode == SectionMode) ExportSection(HeadingLine(selection), lines);
-        break;
-      case KeyF7:
-        if (SearchString(lines, mode, view.count, view.rowsUsed)) FullRedraw(view);
-        break;
-      case KeyEsc:
-      case KeyF10:
-        command = key;
-        return;
-      case KeyBackspace:
-        if (mode == SectionMode) {
-          command = KeyEsc;
-          return;
-        }
-        break;
-      default:
-        break;
-    }
+    const After after = mode == ContentsMode ? ContentsKey(view, key, selection, command)
+                                             : SectionKey(view, key, selection, command);
+    if (after == After::Return) return;
   }
 }

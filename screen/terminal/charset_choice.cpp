@@ -10,11 +10,9 @@
 // other sets need the locale loaded.
 #include <cctype>
 
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/environment.h"
 
 namespace {
-
-bool Set(const char* value) { return value != nullptr && value[0] != '\0'; }
 
 // The set named in a locale name: after the ".", before an "@modifier".
 std::string CodesetPart(const std::string& name) {
@@ -43,7 +41,7 @@ bool NamedEncoding(const std::string& name, TerminalEncoding& encoding) {
 
 CharsetChoice ChooseCharset(const char* override, const char* lcAll, const char* lcCtype,
                             const char* lang, TerminalEncoding& encoding) {
-  if (Set(override)) {
+  if (Given(override)) {
     const std::string value = override;
     if (value == "utf-8")
       encoding = TerminalEncoding::Utf8;
@@ -57,7 +55,7 @@ CharsetChoice ChooseCharset(const char* override, const char* lcAll, const char*
       return CharsetChoice::BadOverride;
     return CharsetChoice::Named;
   }
-  const char* const name = Set(lcAll) ? lcAll : Set(lcCtype) ? lcCtype : Set(lang) ? lang : "";
+  const char* const name = Given(lcAll) ? lcAll : Given(lcCtype) ? lcCtype : Given(lang) ? lang : "";
   const std::string locale = name;
   const std::string codeset = CodesetPart(locale);
   // LC_CTYPE=UTF-8, as macOS sends it, is a set without a locale.
@@ -70,8 +68,6 @@ CharsetChoice ChooseCharset(const char* override, const char* lcAll, const char*
 bool CharsetProbeWanted(CharsetChoice choice, bool linuxConsole) {
   return choice == CharsetChoice::Unnamed && !linuxConsole;
 }
-
-std::string CharsetProbe() { return "\x1B[1;1H\xC3\xA9\x1B[6n\x1B[1;1H\x1B[K"; }
 
 TerminalEncoding ProbedEncoding(int reportedColumn) {
   return reportedColumn == 3 ? TerminalEncoding::EightBit : TerminalEncoding::Utf8;

@@ -6,11 +6,9 @@
 // TERM of theirs without "256" promises only the palette.
 #include <cstring>
 
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/environment.h"
 
 namespace {
-
-bool Set(const char* value) { return value != nullptr && value[0] != '\0'; }
 
 bool Is(const char* value, const char* expected) {
   return value != nullptr && std::strcmp(value, expected) == 0;
@@ -30,7 +28,7 @@ bool ChooseColourForm(const char* override, const char* term, const char* colour
                       ColourForm& form) {
   const bool linuxConsole = Is(term, "linux");
   const ColourForm palette = linuxConsole ? ColourForm::BoldPalette : ColourForm::Palette;
-  if (Set(override)) {
+  if (Given(override)) {
     if (Is(override, "palette"))
       form = palette;
     else if (Is(override, "256"))

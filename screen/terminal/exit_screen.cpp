@@ -11,27 +11,30 @@
 
 namespace {
 
-bool BlankCell(int row, int column) { return BlankGlyph(ScreenMemory[CellOffset(row, column)]); }
+bool BlankCell(const Encoding& encoding, int row, int column) {
+  return BlankGlyph(encoding, ScreenMemory[CellOffset(row, column)]);
+}
 
 std::string Position(int row, int column) {
   return "\x1B[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
+constexpr char Digits[] = "0123456789ABCDEF";
+
 std::string Hex(uint8_t byte) {
-  static const char Digits[] = "0123456789ABCDEF";
   return std::string("\\x") + Digits[byte >> 4] + Digits[byte & 0x0F];
 }
 
-}  // namespace
-
-std::string ExitScreenBytes() {
+// The bytes that leave the screen memory's non-blank rows, with their
+// colours, on the cleared normal screen and the cursor at the model's cursor.
+std::string ExitScreenBytes(const Encoding& encoding) {
   std::string out = "\x1B[H\x1B[2J";
   int pen = PenDefault;
   for (int row = 1; row <= ScreenRows; ++row) {
     int first = 1, last = ScreenColumns;
-    while (first <= ScreenColumns && BlankCell(row, first)) ++first;
+    while (first <= ScreenColumns && BlankCell(encoding, row, first)) ++first;
     if (first > ScreenColumns) continue;
-    while (BlankCell(row, last)) --last;
+    while (BlankCell(encoding, row, last)) --last;
     out += Position(row, first);
     // The glyphs in runs of one attribute, a colour change before each.
     for (int column = first; column <= last;) {
@@ -39,9 +42,9 @@ std::string ExitScreenBytes() {
       const uint8_t attr = cells[1];
       int run = 1;
       while (column + run <= last && cells[2 * run + 1] == attr) ++run;
-      if (pen != attr) AppendSgrChange(out, pen, attr, SelectedColourForm());
+      if (pen != attr) AppendSgrChange(out, pen, attr, encoding.colourForm);
       pen = attr;
-      AppendGlyphs(out, cells, static_cast<size_t>(run));
+      AppendGlyphs(encoding, out, cells, static_cast<size_t>(run));
       column += run;
     }
   }
@@ -52,8 +55,10 @@ std::string ExitScreenBytes() {
   return out;
 }
 
-std::string EscapedReport(const std::string& report) {
-  const bool utf8 = SelectedEncoding() == TerminalEncoding::Utf8;
+// A failure report made safe for the terminal: control bytes as \xNN.
+std::string EscapedReport(const Encoding& encoding, const std::string& report) {
+  const TerminalEncoding shown = encoding.encoding;
+  const bool utf8 = shown == TerminalEncoding::Utf8;
   std::string out;
   for (size_t i = 0; i < report.size(); ++i) {
     const auto byte = static_cast<uint8_t>(report[i]);
@@ -64,8 +69,8 @@ std::string EscapedReport(const std::string& report) {
       // A C1 control written in UTF-8.
       out += Hex(byte) + Hex(next);
       ++i;
-    } else if (!utf8 && SelectedEncoding() != TerminalEncoding::Cp866 && byte >= 0x80 &&
-               (byte <= 0x9F || SelectedEncoding() == TerminalEncoding::EightBit)) {
+    } else if (!utf8 && shown != TerminalEncoding::Cp866 && byte >= 0x80 &&
+               (byte <= 0x9F || shown == TerminalEncoding::EightBit)) {
       // An 8-bit terminal of an unknown set gets no byte above 7Fh at all.
       out += Hex(byte);
     } else {
@@ -75,13 +80,15 @@ std::string EscapedReport(const std::string& report) {
   return out;
 }
 
+}  // namespace
+
 void DeviceEnd(int status) {
-  LeaveTerminal(ExitScreenBytes());
+  LeaveTerminal(TheTerminal, ExitScreenBytes(TheTerminal.encoding));
   std::exit(status);
 }
 
 void DeviceFail(const std::string& report) {
-  LeaveTerminal("");
-  std::fprintf(stderr, "quorval: %s\n", EscapedReport(report).c_str());
+  LeaveTerminal(TheTerminal, "");
+  std::fprintf(stderr, "quorval: %s\n", EscapedReport(TheTerminal.encoding, report).c_str());
   std::exit(1);
 }

@@ -21,9 +21,12 @@
 // whole, in CP866, once its end comes (or, should it never, once no byte
 // of it has come for PasteTimeoutMs). Keys and pastes are given in the
 // order they came.
-#include <deque>
+#include <algorithm>
+#include <string_view>
 
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/key_decoder.h"
+
+#include "screen/trace.h"
 
 namespace {
 
@@ -34,28 +37,7 @@ constexpr char Bell = '\x07';
 constexpr size_t LongestSequence = 64;
 // A string a terminal reports that runs on longer is dropped.
 constexpr size_t LongestString = 512;
-const std::string PasteEnd = "\x1B[201~";
-
-// A whole key or a whole paste, in the order they came.
-struct Decoded {
-  bool paste;
-  TerminalKey key;
-  std::string text;
-  InputArrival arrival;
-};
-
-uint64_t reads = 0;
-std::string held;
-InputArrival heldArrival{0, 0};  // of the read of the first byte held
-std::deque<Decoded> decoded;
-std::deque<TerminalReport> reports;
-bool answersExpected = false;
-
-bool pasting = false;
-InputArrival pasteArrival{0, 0};
-int64_t pasteLastByteMs = 0;
-std::string pasteBytes;      // as typed, in the terminal's encoding
-size_t pasteEndMatched = 0;  // how much of PasteEnd the last bytes were
+constexpr std::string_view PasteEnd = "\x1B[201~";
 
 enum class Parse { Key, Skip, Incomplete, Report, PasteStart };
 
@@ -94,8 +76,8 @@ bool Digits(const std::string& text) {
 // A CSI with a private marker (< = > ?) is a report, never a key. Of them
 // the answers to the start's queries count: DECRPM, CSI ? Pm ; Ps $ y, and
 // the primary device attributes, CSI ? ... c.
-Item ParseReport(const std::string& parameters, const std::string& intermediates, char final,
-                 size_t length) {
+Item ParseReport(bool answersExpected, const std::string& parameters, const std::string& intermediates,
+                 char final, size_t length) {
   TerminalReport report{};
   if (parameters[0] != '?' || !answersExpected) return Skip(length);
   if (intermediates.empty() && final == 'c') {
@@ -127,7 +109,7 @@ Item KittyKey(const std::string& codepoint, const std::string& parameter, unsign
   const unsigned counted = (bits & ~NotCounted) | altPrefix;
   const int code = std::stoi(codepoint);
   uint8_t character = 0;
-  if (code == 9 || code == 13 || code == 27 || code == 127)
+  if (code == KeyTab || code == KeyEnter || code == KeyEsc || code == 0x7F)
     character = static_cast<uint8_t>(code);
   else if (code < 0x20 || !Cp866OfCharacter(static_cast<char32_t>(code), character))
     return Skip(length);
@@ -139,8 +121,58 @@ Item KittyKey(const std::string& codepoint, const std::string& parameter, unsign
   return known ? KeyItem(length, key) : Skip(length);
 }
 
-// ESC [ ... at start; the Linux console's ESC [ [ X among them.
-Item ParseCsi(const std::string& bytes, size_t start, unsigned modifiers) {
+// A CSI sequence that may be a key: ESC [ first ; second final, each of
+// the two a number of at most four digits or nothing.
+struct CsiKey {
+  std::string first;   // the key's number, or the modifiers' 1
+  std::string second;  // the modifiers (xterm's, kitty's)
+  bool parameters;     // any parameter at all, a lone ";" too
+  char final;
+  size_t length;
+};
+
+// ESC [ n ~, or rxvt's $ (Shift), ^ (Ctrl) or @ (both) in place of the ~:
+// the key numbered n, the paste's start marker among them.
+Item NumberedKey(const CsiKey& csi, unsigned modifiers) {
+  if (csi.first == "200" && csi.second.empty() && csi.final == '~')
+    return Item{Parse::PasteStart, csi.length, {}, {}};
+  if (csi.first.empty()) return Skip(csi.length);
+  modifiers |= Modifiers(csi.second);
+  if (csi.final == '$') modifiers |= ShiftModifier;
+  if (csi.final == '^') modifiers |= ControlModifier;
+  if (csi.final == '@') modifiers |= ControlModifier | ShiftModifier;
+  return LookedUp("\x1B[" + csi.first + "~", modifiers, csi.length);
+}
+
+// ESC [ letter, with xterm's modifiers as ESC [ 1 ; N letter: the cursor
+// keys, Home and End, F1-F4, and the letters of st and PuTTY.
+Item LetterKey(const CsiKey& csi, unsigned modifiers) {
+  modifiers |= Modifiers(csi.second);
+  // A parameter other than the modifiers' 1: st's ESC [ 4 h, say.
+  if (!csi.first.empty() && csi.first != "1")
+    return LookedUp("\x1B[" + csi.first + csi.final, modifiers, csi.length);
+  // xterm's F1-F4 with modifiers, ESC [ 1 ; N P to S, are its SS3 keys
+  // modified; a bare ESC [ P is st's Del.
+  if (csi.parameters && csi.final >= 'P' && csi.final <= 'S')
+    return LookedUp(std::string("\x1BO") + csi.final, modifiers, csi.length);
+  return LookedUp(std::string("\x1B[") + csi.final, modifiers, csi.length);
+}
+
+// ESC [ 1 ; column R: the cursor's position on the first row, which the
+// start's probe asks for; else (and after the answers' fence) xterm's F3
+// with modifiers.
+Item PositionOrKey(bool answersExpected, const CsiKey& csi, unsigned modifiers) {
+  if (!answersExpected || csi.first != "1" || csi.second.empty()) return LetterKey(csi, modifiers);
+  TerminalReport position{};
+  position.kind = TerminalReport::CursorPosition;
+  position.column = std::stoi(csi.second);
+  return ReportItem(csi.length, position);
+}
+
+// ESC [ ... at start; the Linux console's ESC [ [ X among them. The bytes
+// that end it tell what it is: a report, or a key of one of the forms
+// above, or kitty's.
+Item ParseCsi(bool answersExpected, const std::string& bytes, size_t start, unsigned modifiers) {
   size_t at = start + 2;
   if (at == bytes.size()) return Incomplete();
   if (bytes[at] == '[') {
@@ -162,38 +194,25 @@ Item ParseCsi(const std::string& bytes, size_t start, unsigned modifiers) {
   if (!rxvtShift && (final < 0x40 || final > 0x7E)) return Skip(at - start);
   const size_t length = at - start + 1;
   if (report)
-    return ParseReport(parameters, bytes.substr(parametersEnd, at - parametersEnd), final, length);
+    return ParseReport(answersExpected, parameters, bytes.substr(parametersEnd, at - parametersEnd), final,
+                       length);
   if (at != parametersEnd && !rxvtShift) return Skip(length);  // intermediates: not a key
 
   const size_t semicolon = parameters.find(';');
-  const std::string first = parameters.substr(0, semicolon);
-  const std::string second = semicolon == std::string::npos ? "" : parameters.substr(semicolon + 1);
-  if (!Digits(first) || !Digits(second)) return Skip(length);
-  if (first == "200" && second.empty() && final == '~') return Item{Parse::PasteStart, length, {}, {}};
-  if (final == 'u') return KittyKey(first, second, modifiers, length);
-  // The cursor's position on the first row, which the start's probe asks for.
-  if (answersExpected && final == 'R' && first == "1" && !second.empty()) {
-    TerminalReport position{};
-    position.kind = TerminalReport::CursorPosition;
-    position.column = std::stoi(second);
-    return ReportItem(length, position);
+  const CsiKey csi{parameters.substr(0, semicolon),
+                   semicolon == std::string::npos ? "" : parameters.substr(semicolon + 1),
+                   !parameters.empty(), final, length};
+  if (!Digits(csi.first) || !Digits(csi.second)) return Skip(length);
+  switch (final) {
+    case 'u':
+      return KittyKey(csi.first, csi.second, modifiers, length);
+    case '~': case '$': case '^': case '@':
+      return NumberedKey(csi, modifiers);
+    case 'R':
+      return PositionOrKey(answersExpected, csi, modifiers);
+    default:
+      return LetterKey(csi, modifiers);
   }
-  modifiers |= Modifiers(second);
-
-  if (final == '~' || final == '$' || final == '^' || final == '@') {
-    if (first.empty()) return Skip(length);
-    if (final == '$') modifiers |= ShiftModifier;
-    if (final == '^') modifiers |= ControlModifier;
-    if (final == '@') modifiers |= ControlModifier | ShiftModifier;
-    return LookedUp("\x1B[" + first + "~", modifiers, length);
-  }
-  // A parameter other than the modifiers' 1: st's ESC [ 4 h, say.
-  if (!first.empty() && first != "1") return LookedUp("\x1B[" + first + final, modifiers, length);
-  // xterm's F1-F4 with modifiers, ESC [ 1 ; N P to S, are its SS3 keys
-  // modified; a bare ESC [ P is st's Del.
-  if (!parameters.empty() && final >= 'P' && final <= 'S')
-    return LookedUp(std::string("\x1BO") + final, modifiers, length);
-  return LookedUp(std::string("\x1B[") + final, modifiers, length);
 }
 
 // ESC O [modifier digits] X at start.
@@ -207,8 +226,8 @@ Item ParseSs3(const std::string& bytes, size_t start, unsigned modifiers) {
   return LookedUp(std::string("\x1BO") + final, modifiers | Modifiers(digits), at - start + 1);
 }
 
-Item ParseSequence(const std::string& bytes, size_t start, unsigned modifiers) {
-  return bytes[start + 1] == '[' ? ParseCsi(bytes, start, modifiers)
+Item ParseSequence(bool answersExpected, const std::string& bytes, size_t start, unsigned modifiers) {
+  return bytes[start + 1] == '[' ? ParseCsi(answersExpected, bytes, start, modifiers)
                                  : ParseSs3(bytes, start, modifiers);
 }
 
@@ -243,7 +262,7 @@ Item CursorShapeReport(const std::string& content, size_t length) {
 
 // A string at start, up to ST (ESC \) or BEL; any other ESC ends it too
 // and begins what follows.
-Item ParseString(const std::string& bytes, size_t start) {
+Item ParseString(bool answersExpected, const std::string& bytes, size_t start) {
   size_t at = start + 2;
   while (at < bytes.size() && bytes[at] != Bell && bytes[at] != Escape) ++at;
   if (at == bytes.size() || (bytes[at] == Escape && at + 1 == bytes.size()))
@@ -257,14 +276,14 @@ Item ParseString(const std::string& bytes, size_t start) {
 // 8-bit meta (xterm's and mlterm's default): Alt sets bit 7 of the letter,
 // which a UTF-8 terminal sends as the Latin-1 character U+00C1-U+00DA or
 // U+00E1-U+00FA, and an 8-bit one as that byte.
-bool MetaLetter(char32_t character) {
-  const TerminalEncoding encoding = SelectedEncoding();
-  return (encoding == TerminalEncoding::Utf8 || encoding == TerminalEncoding::EightBit) &&
+bool MetaLetter(const Encoding& encoding, char32_t character) {
+  const TerminalEncoding typed = encoding.encoding;
+  return (typed == TerminalEncoding::Utf8 || typed == TerminalEncoding::EightBit) &&
          ((character >= 0xC1 && character <= 0xDA) || (character >= 0xE1 && character <= 0xFA));
 }
 
 // A typed character in the terminal's encoding at start, as CP866.
-Item ParseCharacter(const std::string& bytes, size_t start, bool withAlt) {
+Item ParseCharacter(const Encoding& encoding, const std::string& bytes, size_t start, bool withAlt) {
   const uint8_t first = static_cast<uint8_t>(bytes[start]);
   TerminalKey key{};
   if (first < 0x20 || first == 0x7F) {
@@ -274,11 +293,11 @@ Item ParseCharacter(const std::string& bytes, size_t start, bool withAlt) {
   size_t used = 0;
   char32_t character = 0;
   const auto typed =
-      DecodeTypedCharacter(reinterpret_cast<const uint8_t*>(bytes.data()) + start,
+      DecodeTypedCharacter(encoding, reinterpret_cast<const uint8_t*>(bytes.data()) + start,
                            bytes.size() - start, used, character);
   if (typed == TypedCharacter::Incomplete) return Incomplete();
   if (typed == TypedCharacter::Invalid) return Skip(used);
-  if (!withAlt && MetaLetter(character))
+  if (!withAlt && MetaLetter(encoding, character))
     return AltCharacterKey(static_cast<uint8_t>(character - 0x80), key) ? KeyItem(used, key)
                                                                        : Skip(used);
   uint8_t cp866 = 0;
@@ -288,123 +307,152 @@ Item ParseCharacter(const std::string& bytes, size_t start, bool withAlt) {
 }
 
 // One key (or swallowed bytes) at start; boundary is where this read began.
-Item ParseItem(const std::string& bytes, size_t start, size_t boundary) {
-  if (bytes[start] != Escape) return ParseCharacter(bytes, start, false);
+Item ParseItem(const KeyDecoder& decoder, const Encoding& encoding, const std::string& bytes, size_t start,
+               size_t boundary) {
+  const bool answers = decoder.answersExpected;
+  if (bytes[start] != Escape) return ParseCharacter(encoding, bytes, start, false);
   if (start + 1 == bytes.size()) return Incomplete();
-  if (StartsString(bytes, start)) return ParseString(bytes, start);
+  if (StartsString(bytes, start)) return ParseString(answers, bytes, start);
   const char next = bytes[start + 1];
   const bool sequence = next == '[' || next == 'O';
   // ESC at the end of an earlier read: the Esc key, unless the terminal's
   // write of a sequence was split.
-  if (start + 1 == boundary && !sequence) return KeyItem(1, CharacterKey(0x1B));
-  if (sequence) return ParseSequence(bytes, start, 0);
+  if (start + 1 == boundary && !sequence) return KeyItem(1, CharacterKey(KeyEsc));
+  if (sequence) return ParseSequence(answers, bytes, start, 0);
   Item item;
   if (next == Escape) {
     // rxvt sends Alt with a cursor or function key as ESC and the sequence;
     // any other ESC ESC is Esc twice.
     const bool altSequence =
         start + 2 < bytes.size() && (bytes[start + 2] == '[' || bytes[start + 2] == 'O');
-    if (!altSequence) return KeyItem(1, CharacterKey(0x1B));
-    item = ParseSequence(bytes, start + 1, AltModifier);
+    if (!altSequence) return KeyItem(1, CharacterKey(KeyEsc));
+    item = ParseSequence(answers, bytes, start + 1, AltModifier);
   } else {
-    item = ParseCharacter(bytes, start + 1, true);
+    item = ParseCharacter(encoding, bytes, start + 1, true);
   }
   if (item.parse != Parse::Incomplete) item.length += 1;
   return item;
 }
 
-// The text of a paste in CP866: CR, LF and Tab become blanks; other
-// controls, ESC among them, and characters CP866 lacks are dropped.
-std::string PastedText(const std::string& typed) {
-  std::string text;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(typed.data());
+// The paste's typed bytes as CP866, up to an incomplete character at their
+// end: CR, LF and Tab become blanks; other controls, ESC among them, and
+// characters CP866 lacks are dropped.
+void DecodePasted(PasteUnderWay& paste, const Encoding& encoding) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(paste.typed.data());
   size_t at = 0;
-  while (at < typed.size()) {
+  while (at < paste.typed.size()) {
     size_t used = 0;
     char32_t character = 0;
-    const auto result = DecodeTypedCharacter(bytes + at, typed.size() - at, used, character);
-    if (result == TypedCharacter::Incomplete) break;  // cut off at the length limit
+    const auto result = DecodeTypedCharacter(encoding, bytes + at, paste.typed.size() - at, used, character);
+    if (result == TypedCharacter::Incomplete) break;
     at += used;
     uint8_t cp866 = 0;
     if (result == TypedCharacter::Invalid) continue;
     if (character == '\r' || character == '\n' || character == '\t')
-      text += ' ';
+      paste.text += ' ';
     else if (Cp866OfCharacter(character, cp866))
-      text += static_cast<char>(cp866);
+      paste.text += static_cast<char>(cp866);
   }
-  return text;
+  paste.typed.erase(0, at);
 }
 
-void PushKey(const TerminalKey& key, const InputArrival& arrival) {
-  decoded.push_back(Decoded{false, key, {}, arrival});
+void PushKey(KeyDecoder& decoder, const TerminalKey& key, const InputArrival& arrival) {
+  decoder.decoded.push_back(DecodedInput{false, key, {}, arrival});
+  if (Tracing()) TraceKey(key.key, key.shiftState);
+}
+
+// An answer as the trace names it.
+std::string AnswerName(const TerminalReport& report) {
+  switch (report.kind) {
+    case TerminalReport::ModeState: {
+      constexpr const char* States[] = {"unknown", "set", "reset", "set for good", "reset for good"};
+      const std::string state = report.state >= 0 && report.state <= 4
+                                    ? States[report.state]
+                                    : "state " + std::to_string(report.state);
+      return "answer mode " + std::to_string(report.mode) + " " + state;
+    }
+    case TerminalReport::CursorShape:
+      return report.shapeKnown ? "answer cursor shape " + report.shape : "answer cursor shape untold";
+    case TerminalReport::CursorPosition:
+      return "answer cursor column " + std::to_string(report.column);
+    case TerminalReport::DeviceAttributes:
+      return "answer device attributes";
+  }
+  return "answer";
+}
+
+void TraceUnknown(const std::string& bytes, size_t start, size_t length) {
+  if (Tracing()) TraceBytes("unknown", reinterpret_cast<const uint8_t*>(bytes.data()) + start, length);
 }
 
 // The paste came in the read of the marker's first byte, its last byte now.
-void StartPaste(const InputArrival& arrival, int64_t nowMs) {
-  pasting = true;
-  pasteArrival = arrival;
-  pasteLastByteMs = nowMs;
-  pasteBytes.clear();
-  pasteEndMatched = 0;
+void StartPaste(KeyDecoder& decoder, const InputArrival& arrival, int64_t nowMs) {
+  decoder.pasting = true;
+  decoder.paste = {};
+  decoder.paste.arrival = arrival;
+  decoder.paste.lastByteMs = nowMs;
 }
 
-void EndPaste() {
-  pasting = false;
-  std::string text = PastedText(pasteBytes);
-  if (!text.empty()) decoded.push_back(Decoded{true, {}, std::move(text), pasteArrival});
-  pasteBytes.clear();
+// A character cut off at the length limit, or by a paste's end that never
+// came, is dropped.
+void EndPaste(KeyDecoder& decoder) {
+  decoder.pasting = false;
+  PasteUnderWay& paste = decoder.paste;
+  if (Tracing()) TraceLine("paste " + std::to_string(paste.text.size()) + " bytes");
+  if (!paste.text.empty()) decoder.decoded.push_back(DecodedInput{true, {}, std::move(paste.text), paste.arrival});
+  paste = {};
 }
 
-void KeepPasted(const std::string& bytes) {
-  if (pasteBytes.size() < LongestPaste)
-    pasteBytes.append(bytes, 0, LongestPaste - pasteBytes.size());
+void KeepPasted(PasteUnderWay& paste, std::string_view bytes) {
+  const size_t taken = std::min(bytes.size(), LongestPaste - paste.kept);
+  paste.typed.append(bytes.data(), taken);
+  paste.kept += taken;
 }
 
 // Takes paste bytes from at on, up to its end marker; returns where the
 // paste ended, or the end of bytes.
-size_t FeedPaste(const std::string& bytes, size_t at) {
+size_t FeedPaste(KeyDecoder& decoder, const Encoding& encoding, const std::string& bytes, size_t at) {
+  PasteUnderWay& paste = decoder.paste;
   for (; at < bytes.size(); ++at) {
     const char byte = bytes[at];
-    if (byte == PasteEnd[pasteEndMatched]) {
-      if (++pasteEndMatched < PasteEnd.size()) continue;
-      EndPaste();
+    if (byte == PasteEnd[paste.endMatched]) {
+      if (++paste.endMatched < PasteEnd.size()) continue;
+      DecodePasted(paste, encoding);
+      EndPaste(decoder);
       return at + 1;
     }
     // What looked like the start of the end marker was pasted text.
-    KeepPasted(PasteEnd.substr(0, pasteEndMatched));
-    pasteEndMatched = byte == Escape ? 1 : 0;
-    if (pasteEndMatched == 0) KeepPasted(std::string(1, byte));
+    KeepPasted(paste, PasteEnd.substr(0, paste.endMatched));
+    paste.endMatched = byte == Escape ? 1 : 0;
+    if (paste.endMatched == 0) KeepPasted(paste, std::string_view(&byte, 1));
   }
+  DecodePasted(paste, encoding);
   return at;
 }
 
 // Held bytes that waited long enough: a lone ESC is Esc, ESC [ and ESC O
 // are Alt+[ and Alt+O; anything longer is dropped.
-void ResolveHeldEscape(int64_t nowMs) {
-  if (held.empty() || held[0] != Escape || nowMs - heldArrival.milliseconds < EscapeTimeoutMs)
+void ResolveHeldEscape(KeyDecoder& decoder, int64_t nowMs) {
+  const std::string& held = decoder.held;
+  if (held.empty() || held[0] != Escape || nowMs - decoder.heldArrival.milliseconds < EscapeTimeoutMs)
     return;
   TerminalKey key{};
   if (held.size() == 1)
-    PushKey(CharacterKey(0x1B), heldArrival);
+    PushKey(decoder, CharacterKey(KeyEsc), decoder.heldArrival);
   else if (held.size() == 2 && (held[1] == '[' || held[1] == 'O') &&
            AltCharacterKey(static_cast<uint8_t>(held[1]), key))
-    PushKey(key, heldArrival);
-  held.clear();
+    PushKey(decoder, key, decoder.heldArrival);
+  else
+    TraceUnknown(held, 0, held.size());
+  decoder.held.clear();
 }
 
 // A paste whose end never came ends once none of its bytes came for the
 // timeout: an idle time, not a total one, since a long paste over a slow
 // link takes many seconds. Only a look that found no new bytes ends it.
-void ResolveTimedOut(int64_t nowMs) {
-  if (pasting && nowMs - pasteLastByteMs >= PasteTimeoutMs) EndPaste();
-  ResolveHeldEscape(nowMs);
-}
-
-bool AnyWaiting(bool paste, int64_t nowMs) {
-  ResolveTimedOut(nowMs);
-  for (const Decoded& item : decoded)
-    if (item.paste == paste) return true;
-  return false;
+void ResolveTimedOut(KeyDecoder& decoder, int64_t nowMs) {
+  if (decoder.pasting && nowMs - decoder.paste.lastByteMs >= PasteTimeoutMs) EndPaste(decoder);
+  ResolveHeldEscape(decoder, nowMs);
 }
 
 int MillisecondsLeft(int64_t deadlineMs, int64_t nowMs) {
@@ -414,99 +462,88 @@ int MillisecondsLeft(int64_t deadlineMs, int64_t nowMs) {
 
 }  // namespace
 
-void ResetKeyDecoder() {
-  reads = 0;
-  held.clear();
-  heldArrival = InputArrival{0, 0};
-  decoded.clear();
-  reports.clear();
-  answersExpected = false;
-  pasting = false;
-  pasteBytes.clear();
-  pasteEndMatched = 0;
-}
-
-void FeedKeyBytes(const uint8_t* bytes, size_t count, int64_t nowMs) {
+void FeedKeyBytes(KeyDecoder& decoder, const Encoding& encoding, const uint8_t* bytes, size_t count,
+                  int64_t nowMs) {
   // The bytes of a paste under way continue it, however long they took:
   // they may have waited unread while the program was busy.
-  ResolveHeldEscape(nowMs);
-  const InputArrival arrival{++reads, nowMs};
-  const size_t boundary = held.size();
-  std::string buffer = held;
+  ResolveHeldEscape(decoder, nowMs);
+  const InputArrival arrival{++decoder.reads, nowMs};
+  const size_t boundary = decoder.held.size();
+  std::string buffer = decoder.held;
   buffer.append(reinterpret_cast<const char*>(bytes), count);
   size_t at = 0;
   while (at < buffer.size()) {
-    if (pasting) {
-      pasteLastByteMs = nowMs;
-      at = FeedPaste(buffer, at);
+    if (decoder.pasting) {
+      decoder.paste.lastByteMs = nowMs;
+      at = FeedPaste(decoder, encoding, buffer, at);
       continue;
     }
-    const Item item = ParseItem(buffer, at, boundary);
+    const Item item = ParseItem(decoder, encoding, buffer, at, boundary);
     if (item.parse == Parse::Incomplete) break;
     // Only the first item can start in the held bytes, which are one
     // incomplete item.
-    const InputArrival& itemArrival = at < boundary ? heldArrival : arrival;
-    if (item.parse == Parse::Key) PushKey(item.key, itemArrival);
+    const InputArrival& itemArrival = at < boundary ? decoder.heldArrival : arrival;
+    if (item.parse == Parse::Key) PushKey(decoder, item.key, itemArrival);
+    if (item.parse == Parse::Skip) TraceUnknown(buffer, at, item.length);
     if (item.parse == Parse::Report) {
-      reports.push_back(item.report);
-      if (item.report.kind == TerminalReport::DeviceAttributes) answersExpected = false;
+      if (Tracing()) TraceLine(AnswerName(item.report));
+      decoder.reports.push_back(item.report);
+      if (item.report.kind == TerminalReport::DeviceAttributes) decoder.answersExpected = false;
     }
-    if (item.parse == Parse::PasteStart) StartPaste(itemArrival, nowMs);
+    if (item.parse == Parse::PasteStart) StartPaste(decoder, itemArrival, nowMs);
     at += item.length;
   }
   // Held bytes from an earlier read keep the read they came in.
-  if (at >= boundary) heldArrival = arrival;
-  held = buffer.substr(at);
+  if (at >= boundary) decoder.heldArrival = arrival;
+  decoder.held = buffer.substr(at);
 }
 
-uint64_t DecodedReads() { return reads; }
+bool DecodedPasteWaiting(KeyDecoder& decoder, int64_t nowMs) {
+  ResolveTimedOut(decoder, nowMs);
+  for (const DecodedInput& item : decoder.decoded)
+    if (item.paste) return true;
+  return false;
+}
 
-void ExpectTerminalAnswers() { answersExpected = true; }
-
-bool DecodedKeyWaiting(int64_t nowMs) { return AnyWaiting(false, nowMs); }
-bool DecodedPasteWaiting(int64_t nowMs) { return AnyWaiting(true, nowMs); }
-
-bool DecodedKeyReadAfter(uint64_t read, int64_t nowMs) {
-  ResolveTimedOut(nowMs);
-  for (const Decoded& item : decoded)
+bool DecodedKeyReadAfter(KeyDecoder& decoder, uint64_t read, int64_t nowMs) {
+  ResolveTimedOut(decoder, nowMs);
+  for (const DecodedInput& item : decoder.decoded)
     if (!item.paste && item.arrival.read > read) return true;
   return false;
 }
 
-bool TakeDecodedKey(TerminalKey& key, InputArrival& arrival, int64_t nowMs) {
-  ResolveTimedOut(nowMs);
-  if (decoded.empty() || decoded.front().paste) return false;
-  key = decoded.front().key;
-  arrival = decoded.front().arrival;
-  decoded.pop_front();
+bool PeekDecodedKey(KeyDecoder& decoder, TerminalKey& key, int64_t nowMs) {
+  ResolveTimedOut(decoder, nowMs);
+  if (decoder.decoded.empty() || decoder.decoded.front().paste) return false;
+  key = decoder.decoded.front().key;
   return true;
 }
 
-bool PeekDecodedKey(TerminalKey& key, int64_t nowMs) {
-  ResolveTimedOut(nowMs);
-  if (decoded.empty() || decoded.front().paste) return false;
-  key = decoded.front().key;
+bool TakeDecodedKey(KeyDecoder& decoder, TerminalKey& key, InputArrival& arrival, int64_t nowMs) {
+  if (!PeekDecodedKey(decoder, key, nowMs)) return false;
+  arrival = decoder.decoded.front().arrival;
+  decoder.decoded.pop_front();
   return true;
 }
 
-bool TakeDecodedPaste(std::string& text, InputArrival& arrival, int64_t nowMs) {
-  ResolveTimedOut(nowMs);
-  if (decoded.empty() || !decoded.front().paste) return false;
-  text = std::move(decoded.front().text);
-  arrival = decoded.front().arrival;
-  decoded.pop_front();
+bool TakeDecodedPaste(KeyDecoder& decoder, std::string& text, InputArrival& arrival, int64_t nowMs) {
+  ResolveTimedOut(decoder, nowMs);
+  if (decoder.decoded.empty() || !decoder.decoded.front().paste) return false;
+  text = std::move(decoder.decoded.front().text);
+  arrival = decoder.decoded.front().arrival;
+  decoder.decoded.pop_front();
   return true;
 }
 
-bool TakeTerminalReport(TerminalReport& report) {
-  if (reports.empty()) return false;
-  report = reports.front();
-  reports.pop_front();
+bool TakeTerminalReport(KeyDecoder& decoder, TerminalReport& report) {
+  if (decoder.reports.empty()) return false;
+  report = std::move(decoder.reports.front());
+  decoder.reports.pop_front();
   return true;
 }
 
-int KeyDecoderTimeout(int64_t nowMs) {
-  if (pasting) return MillisecondsLeft(pasteLastByteMs + PasteTimeoutMs, nowMs);
-  if (held.empty() || held[0] != Escape) return -1;
-  return MillisecondsLeft(heldArrival.milliseconds + EscapeTimeoutMs, nowMs);
+int KeyDecoderTimeout(const KeyDecoder& decoder, int64_t nowMs) {
+  if (decoder.pasting) return MillisecondsLeft(decoder.paste.lastByteMs + PasteTimeoutMs, nowMs);
+  if (decoder.held.empty() || decoder.held[0] != Escape) return -1;
+  return MillisecondsLeft(decoder.heldArrival.milliseconds + EscapeTimeoutMs, nowMs);
 }

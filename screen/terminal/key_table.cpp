@@ -6,14 +6,12 @@
 // rxvt's suffixes ($ Shift, ^ Ctrl, @ both) are taken off by the decoder and
 // come here as bits. The PC's codes of each key, and of Alt with a character
 // key, are the PC keyboard's (screen/pc_keyboard.h).
-#include "screen/terminal/terminal.h"
+#include "screen/pc_keyboard.h"
+#include "screen/terminal/key_decoder.h"
 
 namespace {
 
 using namespace pc_keyboard;
-
-constexpr PcKey Ext(uint8_t scanCode) { return PcKey{0, scanCode}; }
-constexpr PcKey Char(uint8_t character) { return PcKey{character, 0}; }
 
 struct InputSequence {
   const char* sequence;
@@ -71,7 +69,7 @@ bool SequenceKey(const std::string& plainSequence, unsigned modifiers, TerminalK
     key.key = ModifiedKey(entry.key, (held & AltModifier) != 0, (held & ControlModifier) != 0,
                           (held & ShiftModifier) != 0);
     // A terminal tells Shift only with a key it modifies: report the left one.
-    key.shiftState = (held & ShiftModifier) ? 0x02 : 0;
+    key.shiftState = (held & ShiftModifier) ? LeftShiftHeld : 0;
     return true;
   }
   return false;
@@ -84,11 +82,10 @@ bool AltCharacterKey(uint8_t character, TerminalKey& key) {
 
 bool ControlCharacterKey(uint8_t character, TerminalKey& key) {
   if (character == 0) return false;
-  char letter = static_cast<char>(character);
-  if (const char latin = LatinKeyOfRussianLetter(character)) letter = latin;
-  if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+  const char latin = LatinKeyOfRussianLetter(character);
+  const uint8_t letter = SmallLetterOf(latin != 0 ? static_cast<uint8_t>(latin) : character);
   if (letter < 'a' || letter > 'z') return false;
-  key = TerminalKey{Char(static_cast<uint8_t>(letter - 'a' + 1)), 0};
+  key = TerminalKey{CharKey(static_cast<uint8_t>(letter - 'a' + 1)), 0};
   return true;
 }
 
@@ -96,8 +93,8 @@ TerminalKey CharacterKey(uint8_t character) {
   // Backspace comes as DEL from most terminals and as BS from some; the PC
   // gives 8 for both. tmux sends the keypad's Enter as LF. NUL is Ctrl+@,
   // which the PC delivers as scan code 3.
-  if (character == 0x7F || character == 0x08) return TerminalKey{Char(8), 0};
-  if (character == 0x0A) return TerminalKey{Char(13), 0};
-  if (character == 0x00) return TerminalKey{Ext(3), 0};
-  return TerminalKey{Char(character), 0};
+  if (character == 0x7F || character == KeyBackspace) return TerminalKey{CharKey(KeyBackspace), 0};
+  if (character == '\n') return TerminalKey{CharKey(KeyEnter), 0};
+  if (character == 0x00) return TerminalKey{ExtKey(KeyCtrlAt), 0};
+  return TerminalKey{CharKey(character), 0};
 }

@@ -3,10 +3,11 @@
 //
 // It keeps the image it last sent, in the screen memory's layout (cell (r, c)
 // at byte CellOffset(r, c)), and what it knows of the terminal: the pen (SGR
-// state), the cursor, its visibility and shape, and its scroll region. A
-// present compares the memory with that image row by row, skips a row that
-// is the same byte for byte, and writes the changed runs of the others, with
-// as few cursor moves and SGR changes as it can. Two cells look the same
+// state), the cursor, its visibility and shape, and its scroll region, in
+// one record (presenter.h). A present compares the memory with that image
+// row by row, skips a row that is the same byte for byte, and writes the
+// changed runs of the others, with as few cursor moves and SGR changes as
+// it can. Two cells look the same
 // when they show the same glyph on the same background with the same blink;
 // the foreground of a blank does not show, so it is never sent for its own
 // sake. A one-row scroll of a full-width window is sent as a scroll inside
@@ -20,76 +21,39 @@
 // one shows a notice instead.
 #include <cstring>
 
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/presenter.h"
 
 namespace {
 
 constexpr int Cells = ScreenRows * ScreenColumns;
 
-uint8_t sentImage[ScreenBytes];
-// Rows are sent whole or not at all: a row of the image is known or not.
-bool rowKnown[ScreenRows + 1];
-int pen = PenUnknown;
-int cursorRow = 0;  // 0: not known
-int cursorColumn = 0;
-int shownVisible = -1;  // -1: not known
-std::string shownShape;
-bool shapeChanged = false;  // a shape was sent since the reset
-bool shapeAllowed = false;
-bool clearFirst = true;
-bool noticeShown = false;
-std::string pendingScrolls;
-int pendingBells = 0;
-int terminalRows = ScreenRows;
-int terminalColumns = ScreenColumns;
-bool linuxConsole = false;
-// The scroll region the terminal has: rows regionTop to regionBottom, or the
-// whole screen (both 0); not known after the terminal may have changed it.
-int regionTop = 0;
-int regionBottom = 0;
-bool regionKnown = true;
+constexpr std::string_view SizeNotice = "Please make the terminal at least 80 x 25.";
 
-const char* const SizeNotice = "Please make the terminal at least 80 x 25.";
-
-bool TooSmall() { return terminalRows < ScreenRows || terminalColumns < ScreenColumns; }
+bool TooSmall(const Presenter& presenter) {
+  return presenter.rows < ScreenRows || presenter.columns < ScreenColumns;
+}
 
 // Same glyph, background and blink, and the same foreground unless blank.
-bool SameLook(uint8_t character, uint8_t attr, uint8_t otherCharacter, uint8_t otherAttr) {
+bool SameLook(const Encoding& encoding, uint8_t character, uint8_t attr, uint8_t otherCharacter,
+              uint8_t otherAttr) {
   if (character == otherCharacter && attr == otherAttr) return true;
   if ((attr & 0xF0) != (otherAttr & 0xF0)) return false;
-  if (!SameGlyph(character, otherCharacter)) return false;
-  return BlankGlyph(character) || (attr & 0x0F) == (otherAttr & 0x0F);
+  if (!SameGlyph(encoding, character, otherCharacter)) return false;
+  return BlankGlyph(encoding, character) || (attr & 0x0F) == (otherAttr & 0x0F);
 }
 
 // Of a known row.
-bool CellChanged(int row, int column) {
+bool CellChanged(const ShownScreen& shown, const Encoding& encoding, int row, int column) {
   const int offset = CellOffset(row, column);
-  return !SameLook(ScreenMemory[offset], ScreenMemory[offset + 1], sentImage[offset],
-                   sentImage[offset + 1]);
-}
-
-void ForgetImage() {
-  std::memset(rowKnown, 0, sizeof rowKnown);
-  pen = PenUnknown;
-  cursorRow = cursorColumn = 0;
-  shownVisible = -1;
-  shownShape.clear();
-  clearFirst = true;
-  noticeShown = false;
-  pendingScrolls.clear();
-  regionKnown = false;
+  return !SameLook(encoding, ScreenMemory[offset], ScreenMemory[offset + 1], shown.image[offset],
+                   shown.image[offset + 1]);
 }
 
 // Control sequences are written straight into the output, and compared by
 // their lengths before any is written.
 void AppendNumber(std::string& out, int value) {
-  char digits[12];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0);
-  while (count > 0) out += digits[--count];
+  char digits[10];
+  out.append(digits, WriteDigits(digits, static_cast<unsigned>(value)));
 }
 
 std::size_t NumberLength(int value) {
@@ -127,15 +91,17 @@ std::size_t PositionLength(int row, int column) {
 
 // Inside a scroll region a relative move up or down stops at its edge
 // (xterm's rule; other terminals differ): only an absolute move crosses it.
-bool CrossesRegionEdge(int fromRow, int toRow) {
-  if (!regionKnown) return true;
-  if (regionTop == 0) return false;
-  return (fromRow <= regionBottom && toRow > regionBottom) || (fromRow >= regionTop && toRow < regionTop);
+bool CrossesRegionEdge(const ShownScreen& shown, int fromRow, int toRow) {
+  if (!shown.regionKnown) return true;
+  if (shown.regionTop == 0) return false;
+  return (fromRow <= shown.regionBottom && toRow > shown.regionBottom) ||
+         (fromRow >= shown.regionTop && toRow < shown.regionTop);
 }
 
 // The shortest of the moves that can take the cursor there; of two as
 // short, the one tried first.
-void MoveCursor(std::string& out, int row, int column) {
+void MoveCursor(ShownScreen& shown, std::string& out, int row, int column) {
+  const int cursorRow = shown.cursorRow, cursorColumn = shown.cursorColumn;
   if (cursorRow == row && cursorColumn == column) return;
   enum class Move { Position, Right, Left, Return, ReturnRight, Vertical };
   Move best = Move::Position;
@@ -153,7 +119,7 @@ void MoveCursor(std::string& out, int row, int column) {
       consider(Move::Return, 1);
     else
       consider(Move::ReturnRight, 1 + CsiLength(column - 1));
-  } else if (cursorRow != 0 && cursorColumn == column && !CrossesRegionEdge(cursorRow, row)) {
+  } else if (cursorRow != 0 && cursorColumn == column && !CrossesRegionEdge(shown, cursorRow, row)) {
     consider(Move::Vertical, CsiLength(row > cursorRow ? row - cursorRow : cursorRow - row));
   }
   switch (best) {
@@ -180,29 +146,30 @@ void MoveCursor(std::string& out, int row, int column) {
         AppendCsi(out, cursorRow - row, 'A');
       break;
   }
-  cursorRow = row;
-  cursorColumn = column;
+  shown.cursorRow = row;
+  shown.cursorColumn = column;
 }
 
-void SetPen(std::string& out, uint8_t attr) {
-  if (pen == attr) return;
-  AppendSgrChange(out, pen, attr, SelectedColourForm());
-  pen = attr;
+void SetPen(ShownScreen& shown, ColourForm form, std::string& out, uint8_t attr) {
+  if (shown.pen == attr) return;
+  AppendSgrChange(out, shown.pen, attr, form);
+  shown.pen = attr;
 }
 
 // A blank needs only the pen's background and blink to match.
-void SetPenForBlank(std::string& out, uint8_t attr) {
+void SetPenForBlank(ShownScreen& shown, ColourForm form, std::string& out, uint8_t attr) {
+  const int pen = shown.pen;
   if (pen >= 0 && (pen & 0xF0) == (attr & 0xF0)) return;
-  SetPen(out, pen >= 0 ? static_cast<uint8_t>((pen & 0x0F) | (attr & 0xF0)) : attr);
+  SetPen(shown, form, out, pen >= 0 ? static_cast<uint8_t>((pen & 0x0F) | (attr & 0xF0)) : attr);
 }
 
 // Bytes it takes to rewrite unchanged cells rather than step over them.
-size_t RewriteCost(int row, int from, int to) {
+size_t RewriteCost(const Encoding& encoding, int row, int from, int to) {
   size_t cost = 0;
   uint8_t previous = ScreenMemory[CellOffset(row, from - 1) + 1];
   for (int column = from; column <= to; ++column) {
     const int offset = CellOffset(row, column);
-    cost += GlyphBytes(ScreenMemory[offset]).size();
+    cost += encoding.glyphs[ScreenMemory[offset]].size;
     if (ScreenMemory[offset + 1] != previous) cost += 6;
     previous = ScreenMemory[offset + 1];
   }
@@ -211,43 +178,44 @@ size_t RewriteCost(int row, int from, int to) {
 
 // Writes cells from..to of a row: the glyphs in runs between the cells that
 // need a colour change.
-void WriteRun(std::string& out, int row, int from, int to) {
-  MoveCursor(out, row, from);
+void WriteRun(ShownScreen& shown, const Encoding& encoding, std::string& out, int row, int from, int to) {
+  MoveCursor(shown, out, row, from);
   const int offset = CellOffset(row, from);
   const uint8_t* cells = &ScreenMemory[offset];
   const int count = to - from + 1;
   int written = 0;
   // The pen as a local, so that the cells that need no change cost little.
-  int current = pen;
+  int current = shown.pen;
   for (int cell = 0; cell < count; ++cell) {
     const uint8_t attr = cells[2 * cell + 1];
     if (attr == current) continue;
-    const bool blank = BlankGlyph(cells[2 * cell]);
+    const bool blank = BlankGlyph(encoding, cells[2 * cell]);
     if (blank && current >= 0 && (current & 0xF0) == (attr & 0xF0)) continue;
-    AppendGlyphs(out, cells + 2 * written, static_cast<size_t>(cell - written));
+    AppendGlyphs(encoding, out, cells + 2 * written, static_cast<size_t>(cell - written));
     written = cell;
     if (blank)
-      SetPenForBlank(out, attr);
+      SetPenForBlank(shown, encoding.colourForm, out, attr);
     else
-      SetPen(out, attr);
-    current = pen;
+      SetPen(shown, encoding.colourForm, out, attr);
+    current = shown.pen;
   }
-  AppendGlyphs(out, cells + 2 * written, static_cast<size_t>(count - written));
-  std::memcpy(&sentImage[offset], cells, static_cast<size_t>(2 * count));
+  AppendGlyphs(encoding, out, cells + 2 * written, static_cast<size_t>(count - written));
+  std::memcpy(&shown.image[offset], cells, static_cast<size_t>(2 * count));
   // Past the last column the terminal's cursor position is its own affair.
-  cursorColumn = to < ScreenColumns ? to + 1 : 0;
+  shown.cursorColumn = to < ScreenColumns ? to + 1 : 0;
 }
 
-void PresentRow(std::string& out, int row) {
-  if (!rowKnown[row]) {
-    WriteRun(out, row, 1, ScreenColumns);
-    rowKnown[row] = true;
+void PresentRow(ShownScreen& shown, const Encoding& encoding, std::string& out, int row) {
+  if (!shown.rowKnown[row]) {
+    WriteRun(shown, encoding, out, row, 1, ScreenColumns);
+    shown.rowKnown[row] = true;
     return;
   }
   const int offset = CellOffset(row, 1);
-  if (std::memcmp(&ScreenMemory[offset], &sentImage[offset], 2 * ScreenColumns) == 0) return;
+  if (std::memcmp(&ScreenMemory[offset], &shown.image[offset], 2 * ScreenColumns) == 0) return;
   bool changed[ScreenColumns + 1];
-  for (int column = 1; column <= ScreenColumns; ++column) changed[column] = CellChanged(row, column);
+  for (int column = 1; column <= ScreenColumns; ++column)
+    changed[column] = CellChanged(shown, encoding, row, column);
   int column = 1;
   while (column <= ScreenColumns) {
     if (!changed[column]) {
@@ -257,49 +225,54 @@ void PresentRow(std::string& out, int row) {
     int end = column;
     for (int next = end + 1; next <= ScreenColumns; ++next) {
       if (!changed[next]) continue;
-      if (next > end + 1 && RewriteCost(row, end + 1, next - 1) > CsiLength(next - end - 1)) break;
+      if (next > end + 1 && RewriteCost(encoding, row, end + 1, next - 1) > CsiLength(next - end - 1)) break;
       end = next;
     }
-    WriteRun(out, row, column, end);
+    WriteRun(shown, encoding, out, row, column, end);
     column = end + 1;
   }
+  // The cells left as they were look as the memory says (a blank's
+  // foreground changed): taken as sent, so that the next present finds the
+  // row the same byte for byte.
+  std::memcpy(&shown.image[offset], &ScreenMemory[offset], 2 * ScreenColumns);
 }
 
-std::string ShapeSequence(bool block) {
+std::string_view ShapeSequence(bool linuxConsole, bool block) {
   if (linuxConsole) return block ? "\x1B[?6c" : "\x1B[?2c";
   return block ? "\x1B[1 q" : "\x1B[3 q";
 }
 
-void PresentCursor(std::string& out) {
+void PresentCursor(Presenter& presenter, std::string& out) {
+  ShownScreen& shown = presenter.shown;
   const bool visible = Cursor.visible && Cursor.row >= 1 && Cursor.row <= ScreenRows &&
                        Cursor.column >= 1 && Cursor.column <= ScreenColumns;
   if (visible) {
-    MoveCursor(out, Cursor.row, Cursor.column);
+    MoveCursor(shown, out, Cursor.row, Cursor.column);
     // Scan lines of an 8-line cell: a cursor that starts in the upper half
     // is a block, anything lower (6-7, and 12-13 of the taller cells) a line.
-    const std::string shape = ShapeSequence(Cursor.startLine <= 3);
-    if (shapeAllowed && shape != shownShape) {
+    const std::string_view shape = ShapeSequence(presenter.linuxConsole, Cursor.startLine <= 3);
+    if (presenter.shapeAllowed && shape != shown.shape) {
       out += shape;
-      shownShape = shape;
-      shapeChanged = true;
+      shown.shape = shape;
+      presenter.shapeChanged = true;
     }
   }
-  if (static_cast<int>(visible) != shownVisible) out += visible ? "\x1B[?25h" : "\x1B[?25l";
-  shownVisible = visible;
+  if (static_cast<int>(visible) != shown.visible) out += visible ? "\x1B[?25h" : "\x1B[?25l";
+  shown.visible = visible;
 }
 
 // The notice, word-wrapped to the terminal's width.
-std::string Notice() {
+std::string Notice(const Presenter& presenter) {
   std::string out = "\x1B[0m\x1B[?25l\x1B[H\x1B[2J";
-  const std::string text = SizeNotice;
-  const size_t width = terminalColumns > 0 ? static_cast<size_t>(terminalColumns) : 1;
+  const std::string_view text = SizeNotice;
+  const size_t width = presenter.columns > 0 ? static_cast<size_t>(presenter.columns) : 1;
   size_t start = 0;
   int row = 1;
-  while (start < text.size() && row <= terminalRows) {
+  while (start < text.size() && row <= presenter.rows) {
     size_t end = start + width;
     if (end < text.size()) {
       const size_t space = text.rfind(' ', end);
-      if (space != std::string::npos && space > start) end = space;
+      if (space != std::string_view::npos && space > start) end = space;
     } else {
       end = text.size();
     }
@@ -313,112 +286,104 @@ std::string Notice() {
 }
 
 // The image scrolls with the terminal; the rows it brings in are unknown.
-void ScrollImage(bool up, int top, int bottom, int lines) {
-  const auto copyRow = [](int from, int to) {
-    std::memcpy(&sentImage[CellOffset(to, 1)], &sentImage[CellOffset(from, 1)], 2 * ScreenColumns);
-    rowKnown[to] = rowKnown[from];
+void ScrollImage(ShownScreen& shown, bool up, int top, int bottom, int lines) {
+  const auto copyRow = [&shown](int from, int to) {
+    std::memcpy(&shown.image[CellOffset(to, 1)], &shown.image[CellOffset(from, 1)], 2 * ScreenColumns);
+    shown.rowKnown[to] = shown.rowKnown[from];
   };
   if (up)
     for (int row = top; row + lines <= bottom; ++row) copyRow(row + lines, row);
   else
     for (int row = bottom; row - lines >= top; --row) copyRow(row - lines, row);
   const int firstNew = up ? bottom - lines + 1 : top;
-  std::memset(&rowKnown[firstNew], 0, static_cast<size_t>(lines));
+  std::memset(&shown.rowKnown[firstNew], 0, static_cast<size_t>(lines));
 }
 
 }  // namespace
 
-void ResetPresenter(int rows, int columns, bool onLinuxConsole) {
-  linuxConsole = onLinuxConsole;
-  pendingBells = 0;
-  shapeChanged = false;
-  shapeAllowed = true;
-  PresenterResized(rows, columns);
+Presenter PresenterFor(int rows, int columns, bool linuxConsole) {
+  Presenter presenter;
+  presenter.linuxConsole = linuxConsole;
+  PresenterResized(presenter, rows, columns);
   // The terminal as the start finds it.
-  regionTop = regionBottom = 0;
-  regionKnown = true;
+  presenter.shown.regionKnown = true;
+  return presenter;
 }
 
-void PresenterResized(int rows, int columns) {
-  // A terminal that cannot tell its size is taken to be the PC's screen.
-  terminalRows = rows > 0 ? rows : ScreenRows;
-  terminalColumns = columns > 0 ? columns : ScreenColumns;
-  ForgetImage();
+void PresenterResized(Presenter& presenter, int rows, int columns) {
+  presenter.rows = rows > 0 ? rows : ScreenRows;
+  presenter.columns = columns > 0 ? columns : ScreenColumns;
+  presenter.shown = {};
 }
 
-void ForgetTerminalScreen() { ForgetImage(); }
-
-bool PresenterChangedCursorShape() { return shapeChanged; }
-
-void PresenterMayShapeCursor(bool allowed) { shapeAllowed = allowed; }
-
-void PresenterScrolled(uint8_t service, uint8_t count, uint8_t top, uint8_t left, uint8_t bottom,
-                       uint8_t right) {
-  if (clearFirst || TooSmall() || (service != 0x06 && service != 0x07)) return;
+void PresenterScrolled(Presenter& presenter, uint8_t service, uint8_t count, uint8_t top, uint8_t left,
+                       uint8_t bottom, uint8_t right) {
+  ShownScreen& shown = presenter.shown;
+  if (shown.clearFirst || TooSmall(presenter) || (service != ScrollUpService && service != ScrollDownService)) return;
   const int firstRow = top + 1;
   const int lastRow = bottom + 1 > ScreenRows ? ScreenRows : bottom + 1;
   const int height = lastRow - firstRow + 1;
   // Other windows, and windows blanked whole, are left to the comparison.
   if (left != 0 || right < ScreenColumns - 1 || height < 2 || count == 0 || count >= height)
     return;
+  std::string& out = shown.pendingScrolls;
   // The default colours for what the terminal brings in: a terminal wider
   // than the screen then shows no colour past column 80. On one of the
   // screen's width every cell brought in is written over at once.
-  if (terminalColumns > ScreenColumns && pen != PenDefault) {
-    pendingScrolls += "\x1B[0m";
-    pen = PenDefault;
+  if (presenter.columns > ScreenColumns && shown.pen != PenDefault) {
+    out += "\x1B[0m";
+    shown.pen = PenDefault;
   }
-  const bool up = service == 0x06;
-  if (!regionKnown || regionTop != firstRow || regionBottom != lastRow) {
-    pendingScrolls += "\x1B[";
-    AppendNumber(pendingScrolls, firstRow);
-    pendingScrolls += ';';
-    AppendNumber(pendingScrolls, lastRow);
-    pendingScrolls += 'r';
+  const bool up = service == ScrollUpService;
+  if (!shown.regionKnown || shown.regionTop != firstRow || shown.regionBottom != lastRow) {
+    out += "\x1B[";
+    AppendNumber(out, firstRow);
+    out += ';';
+    AppendNumber(out, lastRow);
+    out += 'r';
     // Setting the region homes the cursor.
-    cursorRow = cursorColumn = 1;
-    regionTop = firstRow;
-    regionBottom = lastRow;
-    regionKnown = true;
+    shown.cursorRow = shown.cursorColumn = 1;
+    shown.regionTop = firstRow;
+    shown.regionBottom = lastRow;
+    shown.regionKnown = true;
   }
-  if (linuxConsole) {
+  if (presenter.linuxConsole) {
     // The Linux console has no SU and SD: index at the region's edge.
-    MoveCursor(pendingScrolls, up ? lastRow : firstRow, 1);
-    for (int line = 0; line < count; ++line) pendingScrolls += up ? "\x1B" "D" : "\x1B" "M";
+    MoveCursor(shown, out, up ? lastRow : firstRow, 1);
+    for (int line = 0; line < count; ++line) out += up ? "\x1B" "D" : "\x1B" "M";
   } else {
     // The cursor stays where it is.
-    AppendCsi(pendingScrolls, count, up ? 'S' : 'T');
+    AppendCsi(out, count, up ? 'S' : 'T');
   }
-  ScrollImage(up, firstRow, lastRow, count);
+  ScrollImage(shown, up, firstRow, lastRow, count);
 }
 
-void PresenterBell() { ++pendingBells; }
-
-std::string PresentScreen() {
-  std::string out(static_cast<size_t>(pendingBells), '\a');
+std::string PresentScreen(Presenter& presenter, const Encoding& encoding) {
+  ShownScreen& shown = presenter.shown;
+  std::string out(static_cast<size_t>(presenter.pendingBells), '\a');
   // Room for a whole screen of glyphs and colour changes, grown once.
   out.reserve(4 * Cells);
-  pendingBells = 0;
-  if (TooSmall()) {
-    if (!noticeShown) out += Notice();
-    noticeShown = true;
-    pen = PenDefault;
-    cursorRow = cursorColumn = 0;
-    shownVisible = 0;
+  presenter.pendingBells = 0;
+  if (TooSmall(presenter)) {
+    if (!shown.noticeShown) out += Notice(presenter);
+    shown.noticeShown = true;
+    shown.pen = PenDefault;
+    shown.cursorRow = shown.cursorColumn = 0;
+    shown.visible = 0;
     return out;
   }
-  if (clearFirst) {
-    if (!regionKnown) out += "\x1B[r";
-    regionTop = regionBottom = 0;
-    regionKnown = true;
+  if (shown.clearFirst) {
+    if (!shown.regionKnown) out += "\x1B[r";
+    shown.regionTop = shown.regionBottom = 0;
+    shown.regionKnown = true;
     out += "\x1B[0m\x1B[H\x1B[2J";
-    pen = PenDefault;
-    cursorRow = cursorColumn = 1;
-    clearFirst = false;
+    shown.pen = PenDefault;
+    shown.cursorRow = shown.cursorColumn = 1;
+    shown.clearFirst = false;
   }
-  out += pendingScrolls;
-  pendingScrolls.clear();
-  for (int row = 1; row <= ScreenRows; ++row) PresentRow(out, row);
-  PresentCursor(out);
+  out += shown.pendingScrolls;
+  shown.pendingScrolls.clear();
+  for (int row = 1; row <= ScreenRows; ++row) PresentRow(shown, encoding, out, row);
+  PresentCursor(presenter, out);
   return out;
 }

@@ -12,11 +12,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/encoding.h"
 
 namespace {
-
-ColourForm selected = ColourForm::Palette;
 
 // PC colour number (0-7) -> ANSI colour number.
 constexpr int AnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -65,54 +63,47 @@ struct Parameter {
 };
 
 // Numbers below 1000, joined by ";".
-Parameter Joined(std::initializer_list<int> numbers) {
+constexpr Parameter Joined(std::initializer_list<int> numbers) {
   Parameter parameter;
-  for (int number : numbers) {
+  for (const int number : numbers) {
     if (parameter.size > 0) parameter.text[parameter.size++] = ';';
-    char digits[3];
-    int count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + number % 10);
-      number /= 10;
-    } while (number > 0);
-    while (count > 0) parameter.text[parameter.size++] = digits[--count];
+    parameter.size += WriteDigits(parameter.text + parameter.size, static_cast<unsigned>(number));
   }
   return parameter;
 }
 
 // PC colour 0-15 in an exact form; base 38 foreground, 48 background.
-Parameter ExactColour(int base, int colour, ColourForm form) {
+constexpr Parameter ExactColour(int base, int colour, ColourForm form) {
   if (form == ColourForm::Cube) return Joined({base, 5, CubeEntries[static_cast<std::size_t>(colour)]});
   const uint32_t rgb = PcRgb[colour];
   return Joined({base, 2, Red(rgb), Green(rgb), Blue(rgb)});
 }
 
-// The parameters of every colour in one form, made the first time the form
-// is asked for.
+// The parameters of every colour in one form.
 struct FormParameters {
-  bool made = false;
-  Parameter foreground[16];  // palette forms: by ANSI number, + 8 when bright (9x)
-  Parameter background[8];
+  Parameter foreground[16] = {};  // palette forms: by ANSI number, + 8 when bright (9x)
+  Parameter background[8] = {};
 };
 
-const FormParameters& ParametersOf(ColourForm form) {
-  static FormParameters all[4];
-  FormParameters& parameters = all[static_cast<std::size_t>(form)];
-  if (parameters.made) return parameters;
+constexpr FormParameters ParametersOf(ColourForm form) {
+  FormParameters parameters;
   const bool exact = form == ColourForm::Cube || form == ColourForm::TrueColour;
   for (int colour = 0; colour < 16; ++colour)
     parameters.foreground[colour] = exact ? ExactColour(38, colour, form) : Joined({(colour < 8 ? 30 : 82) + colour});
   for (int colour = 0; colour < 8; ++colour)
     parameters.background[colour] = exact ? ExactColour(48, colour, form) : Joined({40 + colour});
-  parameters.made = true;
   return parameters;
 }
 
-const Parameter Reset = Joined({0});
-const Parameter Bold = Joined({1});
-const Parameter NotBold = Joined({22});
-const Parameter Blink = Joined({5});
-const Parameter NotBlink = Joined({25});
+// Indexed by ColourForm.
+constexpr FormParameters AllForms[] = {ParametersOf(ColourForm::Palette), ParametersOf(ColourForm::BoldPalette),
+                                       ParametersOf(ColourForm::Cube), ParametersOf(ColourForm::TrueColour)};
+
+constexpr Parameter Reset = Joined({0});
+constexpr Parameter Bold = Joined({1});
+constexpr Parameter NotBold = Joined({22});
+constexpr Parameter Blink = Joined({5});
+constexpr Parameter NotBlink = Joined({25});
 
 // An SGR sequence being put together, "ESC [" and its parameters so far.
 struct Sequence {
@@ -156,15 +147,11 @@ void ExactChange(Sequence& sequence, int from, uint8_t to, const FormParameters&
 
 }  // namespace
 
-void SelectColourForm(ColourForm form) { selected = form; }
-
-ColourForm SelectedColourForm() { return selected; }
-
 void AppendSgrChange(std::string& out, int from, uint8_t to, ColourForm form) {
   Sequence sequence;
   if (from == PenUnknown) sequence.Add(Reset);
   // After SGR 0 the pen holds no PC colour: every part must be set.
-  const FormParameters& parameters = ParametersOf(form);
+  const FormParameters& parameters = AllForms[static_cast<std::size_t>(form)];
   if (form == ColourForm::Palette || form == ColourForm::BoldPalette)
     PaletteChange(sequence, from, to, form == ColourForm::BoldPalette, parameters);
   else
@@ -173,10 +160,4 @@ void AppendSgrChange(std::string& out, int from, uint8_t to, ColourForm form) {
   if (sequence.Empty()) return;
   sequence.bytes[sequence.size++] = 'm';
   out.append(sequence.bytes, sequence.size);
-}
-
-std::string SgrChange(int from, uint8_t to, ColourForm form) {
-  std::string out;
-  AppendSgrChange(out, from, to, form);
-  return out;
 }

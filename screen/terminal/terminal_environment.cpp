@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/environment.h"
+#include "screen/trace.h"
 
 namespace {
 
@@ -26,9 +27,38 @@ std::string LoadedCodeset() {
   return codeset;
 }
 
+void TraceChoice(const Encoding& chosen, const std::string& codeset) {
+  if (!Tracing()) return;
+  TraceLine("colours " + ColourFormName(chosen.colourForm));
+  const bool locales = chosen.encoding == TerminalEncoding::SingleByte;
+  TraceLine("charset " + (locales ? codeset : EncodingName(chosen.encoding)));
+}
+
 }  // namespace
 
-CharsetChoice ChooseFromEnvironment() {
+std::string EncodingName(TerminalEncoding encoding) {
+  switch (encoding) {
+    case TerminalEncoding::Utf8: return "utf-8";
+    case TerminalEncoding::Koi8r: return "koi8-r";
+    case TerminalEncoding::Cp866: return "cp866";
+    case TerminalEncoding::SingleByte: return "single-byte";
+    case TerminalEncoding::Ascii: return "ascii";
+    case TerminalEncoding::EightBit: return "ascii, an 8-bit terminal's";
+  }
+  return "?";
+}
+
+std::string ColourFormName(ColourForm form) {
+  switch (form) {
+    case ColourForm::Palette: return "palette";
+    case ColourForm::BoldPalette: return "palette, bright as bold";
+    case ColourForm::Cube: return "256";
+    case ColourForm::TrueColour: return "24bit";
+  }
+  return "?";
+}
+
+CharsetChoice ChooseFromEnvironment(Encoding& chosen) {
   ColourForm form;
   if (!ChooseColourForm(std::getenv("QUORVAL_COLORS"), std::getenv("TERM"),
                         std::getenv("COLORTERM"), form))
@@ -38,15 +68,17 @@ CharsetChoice ChooseFromEnvironment() {
                                              std::getenv("LC_CTYPE"), std::getenv("LANG"), encoding);
   if (choice == CharsetChoice::BadOverride)
     UsageError("QUORVAL_CHARSET must be utf-8, koi8-r, cp866 or ascii");
-  SelectColourForm(form);
+  chosen.colourForm = form;
   if (choice == CharsetChoice::Named || choice == CharsetChoice::Unnamed) {
-    SelectEncoding(encoding);
+    SelectEncoding(chosen, encoding);
+    TraceChoice(chosen, "");
     return choice;
   }
   const std::string codeset = LoadedCodeset();
   if (codeset.empty())
-    SelectEncoding(TerminalEncoding::Ascii);
+    SelectEncoding(chosen, TerminalEncoding::Ascii);
   else
-    SelectCodeset(codeset);
+    SelectCodeset(chosen, codeset);
+  TraceChoice(chosen, codeset);
   return choice;
 }

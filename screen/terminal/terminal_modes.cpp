@@ -21,35 +21,15 @@
 // block to xterm, and st, Alacritty and Konsole take it for their configured
 // shape, not the one the user set since. The shape goes back after the
 // alternate screen is left, on the screen it was asked on.
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/terminal_modes.h"
 
 namespace {
 
-struct Mode {
-  int number;
-  bool onlyOnXterm;  // set without an answer only where TERM names xterm
-  bool answered;
-  bool set;       // the program has set it
-  bool giveBack;  // reset it on the way out
-};
-
-Mode modes[] = {
-    {2004, false, false, false, false},  // bracketed paste: a paste arrives marked
-    {1007, true, false, false, false},   // alternate scroll: xterm's wheel sends arrows
-    {1036, true, false, false, false},   // meta sends ESC: xterm's Alt+x as ESC x
-};
-
-TerminalKind kind{};
-bool settled = false;
-bool complete = false;
-bool shapeKnown = false;
-std::string shape;
-
-std::string ModeSequence(const Mode& mode, const char* ending) {
+std::string ModeSequence(const HeldMode& mode, const char* ending) {
   return "\x1B[?" + std::to_string(mode.number) + ending;
 }
 
-std::string SetMode(Mode& mode) {
+std::string SetMode(HeldMode& mode) {
   mode.giveBack = true;
   if (mode.set) return "";
   mode.set = true;
@@ -67,31 +47,27 @@ TerminalKind KindOfTerminal(const char* term) {
   return terminal;
 }
 
-std::string StartTerminalModes(const TerminalKind& terminal, const std::string& probe) {
-  kind = terminal;
-  settled = false;
-  shapeKnown = false;
-  shape.clear();
-  for (Mode& mode : modes) mode.answered = mode.set = mode.giveBack = false;
+std::string StartTerminalModes(TerminalModes& modes, const TerminalKind& kind, std::string_view probe) {
+  modes = {};
+  modes.kind = kind;
   // The Linux console knows none of the modes and would show the DCS as
   // text: it is asked nothing.
-  complete = kind.linuxConsole;
-  if (kind.linuxConsole) return ScreenTaken();
+  modes.complete = kind.linuxConsole;
+  if (kind.linuxConsole) return ScreenTaken(modes);
   std::string queries;
-  for (const Mode& mode : modes) queries += ModeSequence(mode, "$p");
+  for (const HeldMode& mode : modes.modes) queries += ModeSequence(mode, "$p");
   if (!kind.gnuScreen) queries += "\x1BP$q q\x1B\\";
-  return queries + ScreenTaken() + probe + "\x1B[c";
+  return queries + ScreenTaken(modes) + std::string(probe) + "\x1B[c";
 }
 
-std::string ScreenTaken() {
-  return "\x1B[?1049h\x1B[?7l\x1B[?1000l\x1B[?1002l\x1B[?1003l\x1B[?1004l" +
-         TerminalModesAgain();
+std::string ScreenTaken(const TerminalModes& modes) {
+  return "\x1B[?1049h\x1B[?7l\x1B[?1000l\x1B[?1002l\x1B[?1003l\x1B[?1004l" + TerminalModesAgain(modes);
 }
 
-std::string TerminalReported(const TerminalReport& report) {
+std::string TerminalReported(TerminalModes& modes, const TerminalReport& report) {
   switch (report.kind) {
     case TerminalReport::ModeState:
-      for (Mode& mode : modes) {
+      for (HeldMode& mode : modes.modes) {
         if (mode.number != report.mode || mode.answered) continue;
         mode.answered = true;
         if (report.state == 2) return SetMode(mode);
@@ -99,47 +75,45 @@ std::string TerminalReported(const TerminalReport& report) {
       }
       return "";
     case TerminalReport::CursorShape:
-      shapeKnown = report.shapeKnown;
-      shape = report.shape;
+      modes.shapeKnown = report.shapeKnown;
+      modes.shape = report.shape;
       return "";
     case TerminalReport::CursorPosition:
       return "";
     case TerminalReport::DeviceAttributes:
-      complete = true;
-      return SettleTerminalModes();
+      modes.complete = true;
+      return SettleTerminalModes(modes);
   }
   return "";
 }
 
-std::string SettleTerminalModes() {
-  if (settled) return "";
-  settled = true;
+std::string SettleTerminalModes(TerminalModes& modes) {
+  if (modes.settled) return "";
+  modes.settled = true;
   std::string out;
-  for (Mode& mode : modes)
-    if (!mode.answered && (kind.xterm || !mode.onlyOnXterm)) out += SetMode(mode);
+  for (HeldMode& mode : modes.modes)
+    if (!mode.answered && (modes.kind.xterm || !mode.onlyOnXterm)) out += SetMode(mode);
   return out;
 }
 
-bool TerminalReportsComplete() { return complete; }
-
-std::string TerminalModesAgain() {
+std::string TerminalModesAgain(const TerminalModes& modes) {
   std::string out;
-  for (const Mode& mode : modes)
+  for (const HeldMode& mode : modes.modes)
     if (mode.giveBack) out += ModeSequence(mode, "h");
   return out;
 }
 
 // The presenter keeps a scroll region set between its scrolls; it is the
 // terminal's, not the screen's, and would stay on the normal screen.
-std::string TerminalGivenBack(bool cursorShapeChanged) {
+std::string TerminalGivenBack(const TerminalModes& modes, bool cursorShapeChanged) {
   std::string out = "\x1B[r\x1B[0m\x1B[?7h";
-  for (const Mode& mode : modes)
+  for (const HeldMode& mode : modes.modes)
     if (mode.giveBack) out += ModeSequence(mode, "l");
   out += "\x1B[?25h\x1B[?1049l";
   if (!cursorShapeChanged) return out;
-  if (kind.linuxConsole) return out + "\x1B[?0c";
-  if (shapeKnown) return out + "\x1B[" + shape + " q";
+  if (modes.kind.linuxConsole) return out + "\x1B[?0c";
+  if (modes.shapeKnown) return out + "\x1B[" + modes.shape + " q";
   return out;
 }
 
-bool CursorShapeCanBeGivenBack() { return kind.linuxConsole || shapeKnown; }
+bool CursorShapeCanBeGivenBack(const TerminalModes& modes) { return modes.kind.linuxConsole || modes.shapeKnown; }

@@ -13,23 +13,9 @@
 
 #include <cstring>
 
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/encoding.h"
 
 namespace {
-
-// A glyph's bytes in a slot of fixed size, so that a run of cells is
-// encoded with one copy of a whole slot per cell: the first `size` bytes,
-// at most three (UTF-8 of the Basic Multilingual Plane), the rest zero.
-struct GlyphCode {
-  char bytes[4];
-  uint8_t size;
-  bool blank;  // the glyph is a blank: its foreground does not show
-};
-
-TerminalEncoding selected = TerminalEncoding::Utf8;
-GlyphCode glyphCodes[256];
-// 80h-FFh of the selected single-byte set as Unicode; 0 where unknown.
-char32_t singleByteCharacters[128];
 
 // A visible ASCII character for a glyph the encoding lacks.
 char StandIn(char32_t glyph) {
@@ -59,28 +45,8 @@ char StandIn(char32_t glyph) {
   return '*';
 }
 
-void SetGlyph(int byte, const std::string& bytes) {
-  GlyphCode code{};
-  std::memcpy(code.bytes, bytes.data(), bytes.size());
-  code.size = static_cast<uint8_t>(bytes.size());
-  code.blank = bytes.size() == 1 && bytes[0] == ' ';
-  glyphCodes[byte] = code;
-}
-
-std::string Utf8Of(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
+// A glyph of one byte.
+GlyphCode SingleByteCode(char byte) { return GlyphCode{{byte, 0, 0, 0}, 1, byte == ' '}; }
 
 // One character through iconv; false when the target lacks it.
 bool Convert(iconv_t converter, const char* in, size_t inSize, char* out, size_t& outSize) {
@@ -100,7 +66,7 @@ bool RussianLetter(char32_t glyph) {
 
 // The tables of a single-byte set through iconv; false when iconv cannot
 // open it or it lacks one of the Russian letters.
-bool BuildSingleByteTables(const char* codeset) {
+bool BuildSingleByteTables(Encoding& encoding, const char* codeset) {
   const iconv_t failed = reinterpret_cast<iconv_t>(-1);
   iconv_t toSet = iconv_open(codeset, "UTF-32BE");
   iconv_t fromSet = iconv_open("UTF-32BE", codeset);
@@ -108,7 +74,7 @@ bool BuildSingleByteTables(const char* codeset) {
   for (int byte = 0; byte < 256 && lettersHeld; ++byte) {
     const char32_t glyph = Cp866Glyph(static_cast<uint8_t>(byte));
     if (glyph < 0x80) {
-      SetGlyph(byte, std::string(1, static_cast<char>(glyph)));
+      encoding.glyphs[static_cast<size_t>(byte)] = SingleByteCode(static_cast<char>(glyph));
       continue;
     }
     const char in[4] = {0, static_cast<char>(glyph >> 16), static_cast<char>((glyph >> 8) & 0xFF),
@@ -117,7 +83,7 @@ bool BuildSingleByteTables(const char* codeset) {
     size_t outSize = sizeof out;
     const bool converted = Convert(toSet, in, sizeof in, out, outSize) && outSize == 1 &&
                            static_cast<uint8_t>(out[0]) >= 0xA0;
-    SetGlyph(byte, std::string(1, converted ? out[0] : StandIn(glyph)));
+    encoding.glyphs[static_cast<size_t>(byte)] = SingleByteCode(converted ? out[0] : StandIn(glyph));
     if (!converted && RussianLetter(glyph)) lettersHeld = false;
   }
   for (int byte = 0x80; byte < 0x100 && lettersHeld; ++byte) {
@@ -126,7 +92,7 @@ bool BuildSingleByteTables(const char* codeset) {
     size_t outSize = sizeof out;
     const bool converted =
         Convert(fromSet, in, 1, reinterpret_cast<char*>(out), outSize) && outSize == 4;
-    singleByteCharacters[byte - 0x80] =
+    encoding.singleByteCharacters[static_cast<size_t>(byte - 0x80)] =
         converted ? (char32_t{out[1]} << 16) | (char32_t{out[2]} << 8) | out[3] : 0;
   }
   if (toSet != failed) iconv_close(toSet);
@@ -134,21 +100,17 @@ bool BuildSingleByteTables(const char* codeset) {
   return lettersHeld;
 }
 
-std::string OutputOf(TerminalEncoding encoding, uint8_t byte) {
+// The glyph of a byte in CP866 itself, or (for any other encoding but
+// UTF-8) in ASCII.
+GlyphCode SingleByteGlyph(TerminalEncoding encoding, uint8_t byte) {
   const char32_t glyph = Cp866Glyph(byte);
-  if (glyph < 0x80) return std::string(1, static_cast<char>(glyph));
-  switch (encoding) {
-    case TerminalEncoding::Utf8:
-      return Utf8Of(glyph);
-    case TerminalEncoding::Cp866:
-      // The PC glyphs of the control bytes have no code of their own here;
-      // and 9Bh (Ы) is CSI to the Linux console in every mode, so that the
-      // bytes after it would be taken as a control sequence.
-      if (byte < 0x20 || byte == 0x7F || byte == 0x9B) return std::string(1, StandIn(glyph));
-      return std::string(1, static_cast<char>(byte));
-    default:
-      return std::string(1, StandIn(glyph));
-  }
+  if (glyph < 0x80) return SingleByteCode(static_cast<char>(glyph));
+  // The PC glyphs of the control bytes have no code of their own in CP866;
+  // and 9Bh (Ы) is CSI to the Linux console in every mode, so that the
+  // bytes after it would be taken as a control sequence.
+  if (encoding == TerminalEncoding::Cp866 && byte >= 0x20 && byte != 0x7F && byte != 0x9B)
+    return SingleByteCode(static_cast<char>(byte));
+  return SingleByteCode(StandIn(glyph));
 }
 
 TypedCharacter DecodeUtf8(const uint8_t* bytes, size_t count, size_t& used, char32_t& character) {
@@ -187,60 +149,55 @@ TypedCharacter DecodeUtf8(const uint8_t* bytes, size_t count, size_t& used, char
 
 }  // namespace
 
-void SelectEncoding(TerminalEncoding encoding) {
-  selected = encoding;
-  if (encoding == TerminalEncoding::Koi8r && BuildSingleByteTables("KOI8-R")) return;
-  if (encoding == TerminalEncoding::Koi8r) selected = TerminalEncoding::Ascii;
-  for (int byte = 0; byte < 256; ++byte) SetGlyph(byte, OutputOf(selected, static_cast<uint8_t>(byte)));
+void SelectEncoding(Encoding& encoding, TerminalEncoding chosen) {
+  encoding.encoding = chosen;
+  if (chosen == TerminalEncoding::Koi8r && BuildSingleByteTables(encoding, "KOI8-R")) return;
+  if (chosen == TerminalEncoding::Koi8r) encoding.encoding = TerminalEncoding::Ascii;
+  if (encoding.encoding == TerminalEncoding::Utf8) {
+    encoding.glyphs = Utf8GlyphCodes;
+    return;
+  }
+  for (size_t byte = 0; byte < 256; ++byte)
+    encoding.glyphs[byte] = SingleByteGlyph(encoding.encoding, static_cast<uint8_t>(byte));
 }
 
-void SelectCodeset(const std::string& codeset) {
+void SelectCodeset(Encoding& encoding, const std::string& codeset) {
   TerminalEncoding named;
   if (NamedEncoding(codeset, named)) {
-    SelectEncoding(named);
-  } else if (BuildSingleByteTables(codeset.c_str())) {
-    selected = TerminalEncoding::SingleByte;
+    SelectEncoding(encoding, named);
+  } else if (BuildSingleByteTables(encoding, codeset.c_str())) {
+    encoding.encoding = TerminalEncoding::SingleByte;
   } else {
-    SelectEncoding(TerminalEncoding::Ascii);
+    SelectEncoding(encoding, TerminalEncoding::Ascii);
   }
 }
 
-TerminalEncoding SelectedEncoding() { return selected; }
-
-std::string GlyphBytes(uint8_t byte) { return std::string(glyphCodes[byte].bytes, glyphCodes[byte].size); }
-
-bool BlankGlyph(uint8_t byte) { return glyphCodes[byte].blank; }
-
-bool SameGlyph(uint8_t byte, uint8_t other) {
-  return std::memcmp(glyphCodes[byte].bytes, glyphCodes[other].bytes, sizeof glyphCodes[byte].bytes) == 0;
-}
-
-void AppendGlyphs(std::string& out, const uint8_t* cells, size_t count) {
+void AppendGlyphs(const Encoding& encoding, std::string& out, const uint8_t* cells, size_t count) {
   const size_t start = out.size();
   // Room for the longest glyphs, and for the whole slot of the last one.
   out.resize(start + 3 * count + 1);
   char* at = &out[start];
   for (size_t cell = 0; cell < count; ++cell) {
-    const GlyphCode& code = glyphCodes[cells[2 * cell]];
+    const GlyphCode& code = encoding.glyphs[cells[2 * cell]];
     std::memcpy(at, code.bytes, sizeof code.bytes);
     at += code.size;
   }
   out.resize(static_cast<size_t>(at - out.data()));
 }
 
-TypedCharacter DecodeTypedCharacter(const uint8_t* bytes, size_t count, size_t& used,
-                                    char32_t& character) {
-  if (selected == TerminalEncoding::Utf8) return DecodeUtf8(bytes, count, used, character);
+TypedCharacter DecodeTypedCharacter(const Encoding& encoding, const uint8_t* bytes, size_t count,
+                                    size_t& used, char32_t& character) {
+  if (encoding.encoding == TerminalEncoding::Utf8) return DecodeUtf8(bytes, count, used, character);
   used = 1;
   const uint8_t byte = bytes[0];
   if (byte < 0x80) {
     character = byte;
     return TypedCharacter::Complete;
   }
-  switch (selected) {
+  switch (encoding.encoding) {
     case TerminalEncoding::Koi8r:
     case TerminalEncoding::SingleByte:
-      character = singleByteCharacters[byte - 0x80];
+      character = encoding.singleByteCharacters[static_cast<size_t>(byte - 0x80)];
       return character != 0 ? TypedCharacter::Complete : TypedCharacter::Invalid;
     case TerminalEncoding::Cp866:
       character = byte == 0xFF ? char32_t{0x00A0} : Cp866Glyph(byte);

@@ -1,17 +1,23 @@
 // The signals. Their handlers only write the signal's number to a pipe; the
 // waits read it and do the work. Only a fault, which cannot wait for them,
 // restores the terminal in its handler.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "screen/terminal/terminal.h"
 #include "screen/terminal/tty.h"
+
+namespace tty {
+
+HandlerData Handlers;
+
+}  // namespace tty
 
 using namespace tty;
 
@@ -20,12 +26,12 @@ namespace {
 // The signals sent to end the program, and the real-time ones besides: each
 // ends it as SIGTERM does, with the terminal back, the search text kept and
 // the status 128 + its number.
-const int TerminatingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
-                                  SIGALRM, SIGPIPE,   SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
+constexpr int TerminatingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2,
+                                      SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
 // Each stops the program with the terminal given back, as the stop key would.
-const int StopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+constexpr int StopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 // Faults of the program itself, which may not return to it.
-const int FaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
+constexpr int FaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
 
 // The sanitizers report faults with handlers of their own.
 #ifdef QUORVAL_SANITIZED
@@ -37,12 +43,6 @@ constexpr bool OwnFaultHandlers = true;
 // The signal's number goes through the pipe as one byte.
 static_assert(NSIG - 1 <= UCHAR_MAX, "signal numbers must fit in a byte");
 
-// What the fault handlers write: made ready beforehand, as a handler may
-// only call write(2) on bytes that are ready, and made again whenever they
-// change.
-char faultRestore[256];
-size_t faultRestoreLength = 0;
-
 bool IsStopSignal(int signo) {
   for (const int stop : StopSignals)
     if (signo == stop) return true;
@@ -53,7 +53,7 @@ void NoteSignal(int signo) {
   const int savedErrno = errno;
   const unsigned char byte = static_cast<unsigned char>(signo);
   // A full pipe already holds a byte that wakes the wait.
-  if (write(signalPipe[1], &byte, 1) < 0) {
+  if (write(Handlers.signalPipe[1], &byte, 1) < 0) {
   }
   errno = savedErrno;
 }
@@ -61,10 +61,10 @@ void NoteSignal(int signo) {
 // The terminal back as far as a signal handler can: the restore bytes and
 // the saved termios; then the fault goes on to its default action.
 void RestoreOnFault(int signo) {
-  if (held) {
-    if (write(STDOUT_FILENO, faultRestore, faultRestoreLength) < 0) {
+  if (Handlers.held) {
+    if (write(STDOUT_FILENO, Handlers.faultRestore, Handlers.faultRestoreLength) < 0) {
     }
-    tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+    tcsetattr(STDIN_FILENO, TCSANOW, &Handlers.savedModes);
   }
   // The action is back to the default (SA_RESETHAND) and the signal blocked
   // until this handler returns: then it ends the program as it would have.
@@ -81,7 +81,7 @@ struct Signals {
 void CollectSignals(Signals& signals) {
   unsigned char bytes[64];
   ssize_t count;
-  while ((count = read(signalPipe[0], bytes, sizeof bytes)) > 0)
+  while ((count = read(Handlers.signalPipe[0], bytes, sizeof bytes)) > 0)
     for (ssize_t i = 0; i < count; ++i) {
       const int signo = bytes[i];
       if (signo == SIGWINCH)
@@ -95,12 +95,20 @@ void CollectSignals(Signals& signals) {
     }
 }
 
-// The parent of a process, from /proc; 0 when it cannot be read.
+// The parent of a process, from /proc; 0 when it cannot be read. Read with
+// read(2): iostreams would bring their locale machinery into the program,
+// and with it some 200 KiB more resident memory at every start.
 pid_t ParentOf(pid_t process) {
   if (process == getpid()) return getppid();
-  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
-  std::string line;
-  std::getline(stat, line);
+  const std::string path = "/proc/" + std::to_string(process) + "/stat";
+  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return 0;
+  char bytes[512];
+  size_t count = 0;
+  const bool read = ReadAll(file, bytes, sizeof bytes, count);
+  close(file);
+  if (!read) return 0;
+  const std::string line(bytes, count);
   // pid (name) state ppid ...: the name may hold blanks and parentheses.
   const size_t nameEnd = line.rfind(')');
   if (nameEnd == std::string::npos) return 0;
@@ -132,17 +140,17 @@ bool ProcessGroupOrphaned() {
   return true;
 }
 
-void StopKeyPressed() {
+void StopKeyPressed(Terminal& terminal) {
   if (ProcessGroupOrphaned()) {
-    PresenterBell();
-    PresentNow();
+    PresenterBell(terminal.presenter);
+    PresentNow(terminal);
     return;
   }
   // The whole group, as the terminal's own Ctrl+Z stops it: a shell script
   // that started the program stops with it. The handler notes the signal
   // before kill returns.
   kill(0, SIGTSTP);
-  ActOnSignals();
+  ActOnSignals(terminal);
 }
 
 namespace tty {
@@ -178,37 +186,36 @@ void InstallFaultHandlers() {
 
 // The modes set or answered, or the cursor shape changed: the fault
 // handlers' bytes follow.
-void KeepFaultRestore() {
-  const std::string restoreBytes = RestoreBytes();
-  faultRestoreLength = std::min(restoreBytes.size(), sizeof faultRestore);
-  std::memcpy(faultRestore, restoreBytes.data(), faultRestoreLength);
+void KeepFaultRestore(const Terminal& terminal) {
+  const std::string restoreBytes = RestoreBytes(terminal);
+  Handlers.faultRestoreLength = std::min(restoreBytes.size(), sizeof Handlers.faultRestore);
+  std::memcpy(Handlers.faultRestore, restoreBytes.data(), Handlers.faultRestoreLength);
 }
-
 
 // Stops, resumes and resizes are done here; a terminating signal ends the
 // program through the way out.
-void ActOnSignals() {
+void ActOnSignals(Terminal& terminal) {
   Signals signals;
   CollectSignals(signals);
-  if (signals.terminating != 0) Lose(128 + signals.terminating);
+  if (signals.terminating != 0) Lose(terminal, 128 + signals.terminating);
   if (signals.stop) {
-    GiveBackFromAnyGroup("");
+    GiveBackFromAnyGroup(terminal, "");
     raise(SIGSTOP);
     // Back from the stop: its SIGCONT is in the pipe by now.
     CollectSignals(signals);
-    if (signals.terminating != 0) Lose(128 + signals.terminating);
+    if (signals.terminating != 0) Lose(terminal, 128 + signals.terminating);
     EnterRawModeInTheForeground();
-    TakeScreen();
-    Repaint();
+    TakeScreen(terminal);
+    Repaint(terminal);
   } else if (signals.resumed) {
     // Continued after a stop not of its own (SIGSTOP, or the terminal's at
     // the start): the screen is still the program's, the modes perhaps not.
     // Taking the alternate screen again would overwrite the cursor that it
     // saved for the way out.
     EnterRawModeInTheForeground();
-    Repaint();
+    Repaint(terminal);
   } else if (signals.resized) {
-    Repaint();
+    Repaint(terminal);
   }
 }
 

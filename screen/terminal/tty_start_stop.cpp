@@ -16,35 +16,28 @@
 #include <cstdlib>
 #include <exception>
 
+#include "screen/terminal/environment.h"
 #include "screen/terminal/terminal.h"
 #include "screen/terminal/tty.h"
-
-namespace tty {
-
-volatile std::sig_atomic_t held = false;
-termios savedModes;
-int signalPipe[2] = {-1, -1};
-int lostStatus = 0;
-bool charsetAsked = false;
-bool drawingHeld = false;
-
-}  // namespace tty
+#include "screen/trace.h"
 
 using namespace tty;
 
 namespace {
 
-// When the start asked the terminal for its modes.
-int64_t queriesSentMs = 0;
 // Answers still on their way when the program leaves would reach the shell
 // as typed text: they are awaited, at most until this long after the queries
 // (a terminal answers at once; over ssh they take a round trip).
 constexpr int ReportWaitMs = 500;
+// The way out writes to a terminal that takes no more for no longer than
+// this: the program is on its way out, and may be so because the terminal
+// is stuck.
+constexpr int WayOutWriteMs = 100;
 
 // No echo, no canonical input, no signals from keys, no flow control, no CR
 // translation, no output processing; reads return at the first byte.
 void EnterRawMode() {
-  termios raw = savedModes;
+  termios raw = Handlers.savedModes;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
                                         ICRNL | IXON | IXOFF);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -65,18 +58,18 @@ void TerminalSize(int& rows, int& columns) {
 
 // Reads the answers to the start's queries that are still to come, for no
 // longer than ReportWaitMs after the queries; keys typed meanwhile are lost.
-void AwaitLateReports() {
-  while (!TerminalReportsComplete()) {
-    const int64_t left = queriesSentMs + ReportWaitMs - SteadyMilliseconds();
+void AwaitLateReports(Terminal& terminal) {
+  while (!terminal.modes.complete) {
+    const int64_t left = terminal.tty.queriesSentMs + ReportWaitMs - SteadyMilliseconds();
     pollfd input{STDIN_FILENO, POLLIN, 0};
     if (left <= 0 || poll(&input, 1, static_cast<int>(left)) <= 0 || !(input.revents & POLLIN))
       return;
     uint8_t bytes[256];
-    const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    const ssize_t count = ReadTerminal(bytes, sizeof bytes);
     if (count <= 0) return;
-    FeedKeyBytes(bytes, static_cast<size_t>(count), SteadyMilliseconds());
+    FeedKeyBytes(terminal.decoder, terminal.encoding, bytes, static_cast<size_t>(count), SteadyMilliseconds());
     TerminalReport report{};
-    while (TakeTerminalReport(report)) TerminalReported(report);
+    while (TakeTerminalReport(terminal.decoder, report)) TerminalReported(terminal.modes, report);
   }
 }
 
@@ -84,31 +77,30 @@ void AwaitLateReports() {
 // behind it, or CharsetProbeWaitMs have passed: drawn in UTF-8, an 8-bit
 // terminal would take bytes of it for C1 controls. Keys typed meanwhile are
 // kept.
-void AwaitCharsetAnswer() {
+void AwaitCharsetAnswer(Terminal& terminal) {
   const int64_t deadline = SteadyMilliseconds() + CharsetProbeWaitMs;
-  drawingHeld = true;
-  while (charsetAsked && !TerminalReportsComplete()) {
+  terminal.tty.drawingHeld = true;
+  while (terminal.tty.charsetAsked && !terminal.modes.complete) {
     const int64_t left = deadline - SteadyMilliseconds();
     pollfd input{STDIN_FILENO, POLLIN, 0};
     if (left <= 0 || poll(&input, 1, static_cast<int>(left)) <= 0) break;
-    ReadInput();
+    ReadInput(terminal);
   }
-  drawingHeld = false;
+  terminal.tty.drawingHeld = false;
 }
 
 // The one routine that puts the terminal back as the start found it.
-void GiveBackTerminal(const std::string& normalScreen) {
-  AwaitLateReports();
+void GiveBackTerminal(Terminal& terminal, const std::string& normalScreen) {
+  AwaitLateReports(terminal);
   // What it can: the terminal may be gone already.
-  const std::string bytes = RestoreBytes() + normalScreen;
-  WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
-  tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+  WriteToTerminal(RestoreBytes(terminal) + normalScreen, WayOutWriteMs);
+  tcsetattr(STDIN_FILENO, TCSANOW, &Handlers.savedModes);
 }
 
-void LeaveAtExit() { LeaveTerminal(""); }
+void LeaveAtExit() { LeaveTerminal(TheTerminal, ""); }
 
 [[noreturn]] void LeaveOnTerminate() {
-  LeaveTerminal("");
+  LeaveTerminal(TheTerminal, "");
   std::abort();
 }
 
@@ -127,95 +119,98 @@ void EnterRawModeInTheForeground() {
   sigaction(SIGTTOU, &handler, nullptr);
 }
 
-void TakeScreen() { WriteTerminal(ScreenTaken()); }
+void TakeScreen(Terminal& terminal) { WriteTerminal(terminal, ScreenTaken(terminal.modes)); }
 
-bool CharsetAnswered(int column) {
+bool CharsetAnswered(Terminal& terminal, int column) {
   // Asked once; a position that nobody asked for tells nothing.
-  if (!charsetAsked) return false;
-  charsetAsked = false;
+  if (!terminal.tty.charsetAsked) return false;
+  terminal.tty.charsetAsked = false;
   const TerminalEncoding encoding = ProbedEncoding(column);
-  if (encoding == SelectedEncoding()) return false;
-  SelectEncoding(encoding);
-  ForgetTerminalScreen();
+  if (encoding == terminal.encoding.encoding) return false;
+  SelectEncoding(terminal.encoding, encoding);
+  terminal.presenter.shown = {};
+  TraceLine("charset " + EncodingName(terminal.encoding.encoding));
   return true;
 }
 
 // Even when the size looks the same: the terminal may have redrawn or lost
 // its screen.
-void Repaint() {
+void Repaint(Terminal& terminal) {
   int rows = 0, columns = 0;
   TerminalSize(rows, columns);
-  PresenterResized(rows, columns);
-  PresentNow();
+  PresenterResized(terminal.presenter, rows, columns);
+  PresentNow(terminal);
 }
 
-std::string RestoreBytes() { return TerminalGivenBack(PresenterChangedCursorShape()); }
+std::string RestoreBytes(const Terminal& terminal) {
+  return TerminalGivenBack(terminal.modes, terminal.presenter.shapeChanged);
+}
 
 // From a background process group the terminal refuses tcsetattr (and,
 // under stty tostop, writes) with SIGTTOU; blocked, the signal is not sent
 // and the call goes through.
-void GiveBackFromAnyGroup(const std::string& normalScreen) {
+void GiveBackFromAnyGroup(Terminal& terminal, const std::string& normalScreen) {
   sigset_t ttou, previous;
   sigemptyset(&ttou);
   sigaddset(&ttou, SIGTTOU);
   sigprocmask(SIG_BLOCK, &ttou, &previous);
-  GiveBackTerminal(normalScreen);
+  GiveBackTerminal(terminal, normalScreen);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-[[noreturn]] void Lose(int status) {
-  LeaveTerminal("");
-  lostStatus = status;
+[[noreturn]] void Lose(Terminal& terminal, int status) {
+  LeaveTerminal(terminal, "");
+  terminal.tty.lostStatus = status;
   throw ConsoleGone{status};
 }
 
 }  // namespace tty
 
-void StartTerminal() {
-  const CharsetChoice charset = ChooseFromEnvironment();
+void StartTerminal(Terminal& terminal) {
+  StartTrace();
+  const CharsetChoice charset = ChooseFromEnvironment(terminal.encoding);
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) ||
-      tcgetattr(STDIN_FILENO, &savedModes) < 0) {
+      tcgetattr(STDIN_FILENO, &Handlers.savedModes) < 0) {
     std::fputs("quorval: standard input and output must be a terminal\n", stderr);
     std::exit(1);
   }
   const TerminalKind kind = KindOfTerminal(std::getenv("TERM"));
 
-  if (pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) < 0) {
+  if (pipe2(Handlers.signalPipe, O_NONBLOCK | O_CLOEXEC) < 0) {
     std::perror("quorval: pipe");
     std::exit(1);
   }
   InstallSignalHandlers();
   InstallFaultHandlers();
   EnterRawModeInTheForeground();
-  held = true;
-  lostStatus = 0;
+  Handlers.held = true;
+  terminal.tty = {};
   std::atexit(LeaveAtExit);
   std::set_terminate(LeaveOnTerminate);
 
   int rows = 0, columns = 0;
   TerminalSize(rows, columns);
-  ResetPresenter(rows, columns, kind.linuxConsole);
-  ResetKeyDecoder();
-  charsetAsked = CharsetProbeWanted(charset, kind.linuxConsole);
-  queriesSentMs = SteadyMilliseconds();
-  const std::string start = StartTerminalModes(kind, charsetAsked ? CharsetProbe() : "");
-  if (!TerminalReportsComplete()) ExpectTerminalAnswers();
-  WriteTerminal(start);
-  PresenterMayShapeCursor(CursorShapeCanBeGivenBack());
-  KeepFaultRestore();
-  if (charsetAsked) AwaitCharsetAnswer();
+  terminal.presenter = PresenterFor(rows, columns, kind.linuxConsole);
+  terminal.decoder = {};
+  terminal.tty.charsetAsked = CharsetProbeWanted(charset, kind.linuxConsole);
+  terminal.tty.queriesSentMs = SteadyMilliseconds();
+  const std::string start =
+      StartTerminalModes(terminal.modes, kind, terminal.tty.charsetAsked ? CharsetProbe : "");
+  terminal.decoder.answersExpected = !terminal.modes.complete;
+  WriteTerminal(terminal, start);
+  terminal.presenter.shapeAllowed = CursorShapeCanBeGivenBack(terminal.modes);
+  KeepFaultRestore(terminal);
+  if (terminal.tty.charsetAsked) AwaitCharsetAnswer(terminal);
 }
-
-bool TerminalHeld() { return held; }
 
 // Held until the terminal is back: a fault during the wait for late answers
 // must still find it held, for its handler to restore it.
-void LeaveTerminal(const std::string& normalScreen) {
-  if (!held) return;
-  GiveBackFromAnyGroup(normalScreen);
-  held = false;
+void LeaveTerminal(Terminal& terminal, const std::string& normalScreen) {
+  if (!Handlers.held) return;
+  GiveBackFromAnyGroup(terminal, normalScreen);
+  Handlers.held = false;
 }
 
-void CheckTerminalKept() {
-  if (!held) throw ConsoleGone{lostStatus != 0 ? lostStatus : 1};
+void CheckTerminalKept(const Terminal& terminal) {
+  if (!Handlers.held) throw ConsoleGone{terminal.tty.lostStatus != 0 ? terminal.tty.lostStatus : 1};
 }

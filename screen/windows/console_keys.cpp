@@ -15,10 +15,7 @@ using namespace pc_keyboard;
 
 namespace {
 
-constexpr PcKey Ext(uint8_t scanCode) { return PcKey{0, scanCode}; }
-constexpr PcKey Char(uint8_t character) { return PcKey{character, 0}; }
-
-constexpr wchar_t ControlZ = 0x1A;
+constexpr wchar_t ControlZ = KeyCtrlZ;
 
 struct NamedKey {
   WORD virtualKey;
@@ -71,17 +68,17 @@ bool Cp866OfTyped(wchar_t character, uint8_t& byte) {
 // Enter that tmux sends as LF) is Enter, as on the terminal.
 bool CharacterKey(wchar_t character, PcKey& key) {
   if (character == ControlZ) return false;
-  if (character == 0x7F || character == 0x08) {
-    key = Char(8);
+  if (character == 0x7F || character == KeyBackspace) {
+    key = CharKey(KeyBackspace);
     return true;
   }
-  if (character == 0x0A) {
-    key = Char(13);
+  if (character == L'\n') {
+    key = CharKey(KeyEnter);
     return true;
   }
   uint8_t byte = 0;
   if (!Cp866OfTyped(character, byte)) return false;
-  key = Char(byte);
+  key = CharKey(byte);
   return true;
 }
 
@@ -115,7 +112,7 @@ bool KeyOfEvent(const KEY_EVENT_RECORD& event, PcKey& key, uint8_t& shiftState) 
   if (!event.bKeyDown || LoneModifier(event.wVirtualKeyCode)) return false;
   const Modifiers held = ModifiersOf(event.dwControlKeyState);
   // A terminal tells Shift only with a key it modifies: report the left one.
-  shiftState = held.shift ? 0x02 : 0;
+  shiftState = held.shift ? LeftShiftHeld : 0;
   const WORD virtualKey = event.wVirtualKeyCode;
   for (const NamedKey& named : NamedKeys)
     if (named.virtualKey == virtualKey) {
@@ -126,19 +123,19 @@ bool KeyOfEvent(const KEY_EVENT_RECORD& event, PcKey& key, uint8_t& shiftState) 
   switch (virtualKey) {
     case VK_TAB:
       key = held.alt || held.control || held.shift ? ModifiedKey(BackTab, held.alt, held.control, held.shift)
-                                                   : Char(9);
+                                                   : CharKey(KeyTab);
       return true;
     case VK_RETURN:
       if (event.dwControlKeyState & ENHANCED_KEY)
         key = ModifiedKey(KeypadEnter, held.alt, held.control, held.shift);
       else
-        key = held.alt ? Ext(28) : Char(13);
+        key = held.alt ? ExtKey(KeyAltEnter) : CharKey(KeyEnter);
       return true;
     case VK_ESCAPE:  // whose character is 0 under wine
-      key = Char(27);
+      key = CharKey(KeyEsc);
       return true;
     case VK_BACK:
-      key = held.alt ? Ext(14) : Char(8);
+      key = held.alt ? ExtKey(KeyAltBackspace) : CharKey(KeyBackspace);
       return true;
     default:
       break;
@@ -146,7 +143,7 @@ bool KeyOfEvent(const KEY_EVENT_RECORD& event, PcKey& key, uint8_t& shiftState) 
   if (character == 0) {
     // Ctrl+@ (Ctrl+2) types NUL, which the PC delivers as scan code 3.
     if (held.control && virtualKey == '2') {
-      key = Ext(3);
+      key = ExtKey(KeyCtrlAt);
       return true;
     }
     return false;

@@ -18,9 +18,11 @@
 // window about 5 s.
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "screen/cp866.h"
 #include "screen/device.h"
+#include "screen/trace.h"
 #include "screen/wide_text.h"
 #include "screen/windows_calls.h"
 #include "screen/windows/console.h"
@@ -140,6 +142,7 @@ void ReadWindow() {
 }
 
 void StartDevice() {
+  StartTrace();
   Hold = {};
   Input = {};
   Hold.input = GetStdHandle(STD_INPUT_HANDLE);
@@ -166,6 +169,7 @@ void StartDevice() {
   std::set_terminate(LeaveOnTerminate);
   SetUnhandledExceptionFilter(LeaveOnFault);
   ReadWindow();
+  if (Tracing()) TraceLine("window " + std::to_string(Presenter.columns) + " x " + std::to_string(Presenter.rows));
 }
 
 void GiveBackConsole(bool exitScreen) {

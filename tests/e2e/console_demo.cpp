@@ -85,8 +85,8 @@ int main() {
     for (;;) {
       CommandCode code = 0;
       WaitCommand(code);
-      if (code == 27) Quit();
-      if (code == 80 || code == 72) Scroll(code == 80);
+      if (code == KeyEsc) Quit();
+      if (code == KeyDown || code == KeyUp) Scroll(code == KeyDown);
       ShowCommand(code);
       PlaceCursor(BoxTextRow, BoxTextColumn);
     }

@@ -422,4 +422,24 @@ TEST_F(WindowsProgram, ImportWritesWhatTheLinuxProgramWritesAndNothingOverAFile)
   EXPECT_EQ(windows.Sandbox().Read(target), written);
 }
 
+// QUORVAL_TRACE: the console's records as it gave them, and the keys the
+// device made of them, by the names the terminal's trace uses.
+TEST_F(WindowsProgram, TheTraceTellsTheRecordsAndTheKeys) {
+  windows.Sandbox().UseDocument(Document);
+  PtyOptions options = windows.Options();
+  options.environment.push_back({"QUORVAL_TRACE", "trace.txt"});
+  PtyTerminal terminal(options);
+  ASSERT_TRUE(terminal.WaitForText("Policy Viewer", 10000)) << terminal.ScreenText();
+  ASSERT_TRUE(terminal.WaitUntilIdle());
+  Press(terminal, Keys::F1);
+  Press(terminal, Keys::Esc);
+  Press(terminal, "\xD0\xB6");  // ж
+  Leave(terminal);
+  const std::string trace = windows.Sandbox().Read("trace.txt");
+  for (const std::string line : {" window 80 x 25\n", " read key down vk 70 scan 3b char 0000 state 0000\n",
+                                 " key F1\n", " key Esc\n", " read key down vk 00 scan 00 char 0436 state 0000\n",
+                                 " key \xD0\xB6\n"})
+    EXPECT_NE(trace.find(line), std::string::npos) << line << "in\n" << trace;
+}
+
 }  // namespace

@@ -137,9 +137,6 @@ void FakeReset() {
   }
 }
 
-PcKey CharKey(uint8_t character) { return PcKey{character, 0}; }
-PcKey ExtKey(uint8_t scanCode) { return PcKey{0, scanCode}; }
-
 FakeInput FakePaste(const std::string& text) {
   FakeInput input;
   input.isPaste = true;

@@ -30,9 +30,6 @@ struct FakeProgramFailed {
 // Blank screen memory (zero bytes), cursor reset, script and counters empty.
 void FakeReset();
 
-PcKey CharKey(uint8_t character);
-PcKey ExtKey(uint8_t scanCode);
-
 // A key that arrives during the next wait that finds no key waiting.
 void FakeQueueKey(PcKey key, uint8_t shiftState = 0);
 // A key that is pressed during the next pause and ends it.

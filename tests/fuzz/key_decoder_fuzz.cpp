@@ -13,13 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/encoding.h"
+#include "screen/terminal/key_decoder.h"
 
 namespace {
 
 constexpr size_t LongestRead = 64;
 const std::string PasteStart = "\x1B[200~", PasteEnd = "\x1B[201~";
 
+KeyDecoder decoder;
+Encoding encoding;
 // Reports may come: the start's answers are expected, and the device
 // attributes' answer that ends them has not come.
 bool answersCount = false;
@@ -38,10 +41,10 @@ Taken TakeAll(int64_t nowMs) {
   InputArrival arrival{};
   uint64_t lastRead = 0;
   for (;;) {
-    if (TakeDecodedKey(key, arrival, nowMs)) {
+    if (TakeDecodedKey(decoder, key, arrival, nowMs)) {
       ++taken.keys;
       taken.lastWasKeyQ = key.key.character == 'q';
-    } else if (TakeDecodedPaste(paste, arrival, nowMs)) {
+    } else if (TakeDecodedPaste(decoder, paste, arrival, nowMs)) {
       ++taken.pastes;
       taken.lastWasKeyQ = false;
       if (paste.empty() || paste.size() > LongestPaste) std::abort();
@@ -49,23 +52,23 @@ Taken TakeAll(int64_t nowMs) {
       break;
     }
     // In the order of the reads, and none from a read still to come.
-    if (arrival.read < lastRead || arrival.read > DecodedReads()) std::abort();
+    if (arrival.read < lastRead || arrival.read > decoder.reads) std::abort();
     lastRead = arrival.read;
   }
   TerminalReport report{};
-  while (TakeTerminalReport(report)) {
+  while (TakeTerminalReport(decoder, report)) {
     if (!answersCount) std::abort();
     if (report.kind == TerminalReport::DeviceAttributes) answersCount = false;
   }
   // The bytes held wait no longer than the Esc timeout, a paste no longer
   // than its own.
-  const int timeout = KeyDecoderTimeout(nowMs);
+  const int timeout = KeyDecoderTimeout(decoder, nowMs);
   if (timeout < -1 || timeout > PasteTimeoutMs) std::abort();
   return taken;
 }
 
 void Feed(const std::string& bytes, int64_t nowMs) {
-  FeedKeyBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), nowMs);
+  FeedKeyBytes(decoder, encoding, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), nowMs);
 }
 
 // The text of a paste, without its end marker: the paste ends only where
@@ -104,12 +107,13 @@ void SlowPaste(FuzzedDataProvider& input, int64_t& nowMs) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
-  SelectEncoding(input.PickValueInArray({TerminalEncoding::Utf8, TerminalEncoding::Koi8r,
+  encoding = {};
+  SelectEncoding(encoding, input.PickValueInArray({TerminalEncoding::Utf8, TerminalEncoding::Koi8r,
                                          TerminalEncoding::Cp866, TerminalEncoding::Ascii,
                                          TerminalEncoding::EightBit}));
-  ResetKeyDecoder();
+  decoder = {};
   answersCount = input.ConsumeBool();
-  if (answersCount) ExpectTerminalAnswers();
+  decoder.answersExpected = answersCount;
   int64_t nowMs = 0;
   const size_t rawBytes = input.ConsumeIntegralInRange<size_t>(0, size);
   size_t used = 0;
@@ -118,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> read =
         input.ConsumeBytes<uint8_t>(input.ConsumeIntegralInRange<size_t>(1, LongestRead));
     used += read.size();
-    FeedKeyBytes(read.data(), read.size(), nowMs);
+    FeedKeyBytes(decoder, encoding, read.data(), read.size(), nowMs);
     TakeAll(nowMs);
   }
   TakeAll(nowMs + PasteTimeoutMs);

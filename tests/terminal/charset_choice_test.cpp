@@ -2,7 +2,7 @@
 // the codeset of a loaded locale.
 #include <gtest/gtest.h>
 
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/environment.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ TEST(CharsetChoice, TheTerminalIsAskedOnlyWhereNoNameToldAndItsAnswerDecides) {
     EXPECT_EQ(encoding, c.encoding) << where;
   }
   // é in UTF-8: two bytes, neither of them a C1 control to an 8-bit terminal.
-  EXPECT_NE(CharsetProbe().find("\x1B[1;1H\xC3\xA9\x1B[6n"), std::string::npos);
+  EXPECT_NE(CharsetProbe.find("\x1B[1;1H\xC3\xA9\x1B[6n"), std::string_view::npos);
 }
 
 TEST(CharsetChoice, AnyOtherOverrideIsRefused) {
@@ -144,10 +144,10 @@ TEST(CharsetChoice, ALoadedCodesetGivesItsSetIfItHoldsTheRussianLetters) {
       {"NO-SUCH-SET", TerminalEncoding::Ascii},
   };
   for (const Case& c : cases) {
-    SelectCodeset(c.codeset);
-    EXPECT_EQ(SelectedEncoding(), c.encoding) << c.codeset;
+    Encoding encoding;
+    SelectCodeset(encoding, c.codeset);
+    EXPECT_EQ(encoding.encoding, c.encoding) << c.codeset;
   }
-  SelectEncoding(TerminalEncoding::Utf8);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The form of the colours for what the environment says of the terminal.
 #include <gtest/gtest.h>
 
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/environment.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/encoding.h"
 #include "tests/emulator/emulated_screen.h"
 
 namespace {
@@ -34,9 +34,8 @@ std::u32string CodePoints(const std::string& utf8) {
   while (at < utf8.size()) {
     size_t used = 0;
     char32_t character = 0;
-    SelectEncoding(TerminalEncoding::Utf8);
     const TypedCharacter typed = DecodeTypedCharacter(
-        reinterpret_cast<const uint8_t*>(utf8.data()) + at, utf8.size() - at, used, character);
+        Encoding{}, reinterpret_cast<const uint8_t*>(utf8.data()) + at, utf8.size() - at, used, character);
     if (typed != TypedCharacter::Complete) return U"<invalid>";
     out += character;
     at += used;
@@ -92,21 +91,27 @@ TEST(Cp866GlyphTable, TypedCharactersBecomeTheirCp866Bytes) {
   }
 }
 
+// The record's own default, and UTF-8 chosen again after another set.
 TEST(TerminalEncodings, Utf8ShowsEveryByteAsItsGlyph) {
-  SelectEncoding(TerminalEncoding::Utf8);
+  const Encoding byDefault;
+  Encoding e;
+  SelectEncoding(e, TerminalEncoding::Koi8r);
+  SelectEncoding(e, TerminalEncoding::Utf8);
   for (int byte = 0; byte < 256; ++byte) {
-    EXPECT_EQ(CodePoints(GlyphBytes(static_cast<uint8_t>(byte))),
+    EXPECT_EQ(CodePoints(GlyphBytes(byDefault, static_cast<uint8_t>(byte))),
               std::u32string(1, Cp866Glyph(static_cast<uint8_t>(byte))))
         << "byte " << std::hex << byte;
+    EXPECT_EQ(GlyphBytes(e, static_cast<uint8_t>(byte)), GlyphBytes(byDefault, static_cast<uint8_t>(byte)));
   }
 }
 
 TEST(TerminalEncodings, NoByteComesOutAsAControlInAnyEncoding) {
+  Encoding e;
   for (const char* codeset : {"UTF-8", "KOI8-R", "CP866", "ASCII", "ISO-8859-5", "CP1251"}) {
-    SelectCodeset(codeset);
-    const TerminalEncoding encoding = SelectedEncoding();
+    SelectCodeset(e, codeset);
+    const TerminalEncoding encoding = e.encoding;
     for (int byte = 0; byte < 256; ++byte) {
-      const std::string& shown = GlyphBytes(static_cast<uint8_t>(byte));
+      const std::string& shown = GlyphBytes(e, static_cast<uint8_t>(byte));
       ASSERT_FALSE(shown.empty());
       for (const char c : shown) {
         const auto out = static_cast<uint8_t>(c);
@@ -132,10 +137,11 @@ TEST(TerminalEncodings, NoByteComesOutAsAControlInAnyEncoding) {
 }
 
 TEST(TerminalEncodings, SingleByteSetsShowTheirCharactersAndStandInForTheRest) {
+  Encoding e;
   for (const char* codeset : {"KOI8-R", "KOI8-U", "ISO-8859-5", "CP1251"}) {
-    SelectCodeset(codeset);
+    SelectCodeset(e, codeset);
     for (int byte = 0x80; byte < 0xFF; ++byte) {
-      const std::string& shown = GlyphBytes(static_cast<uint8_t>(byte));
+      const std::string& shown = GlyphBytes(e, static_cast<uint8_t>(byte));
       const char32_t glyph = Cp866Glyph(static_cast<uint8_t>(byte));
       // Each byte is either the glyph itself in the set or a printable
       // stand-in; every Russian letter is itself.
@@ -149,58 +155,60 @@ TEST(TerminalEncodings, SingleByteSetsShowTheirCharactersAndStandInForTheRest) {
     // The PC glyphs no such set has.
     const uint8_t pcGlyphs[] = {0x01, 0x1F, 0x7F};
     for (const uint8_t lacking : pcGlyphs) {
-      EXPECT_TRUE(PrintableAscii(GlyphBytes(lacking)) && GlyphBytes(lacking) != " ")
+      EXPECT_TRUE(PrintableAscii(GlyphBytes(e, lacking)) && GlyphBytes(e, lacking) != " ")
           << codeset << " " << std::hex << int{lacking};
     }
   }
-  SelectEncoding(TerminalEncoding::Koi8r);
+  SelectEncoding(e, TerminalEncoding::Koi8r);
   // Double frames at A0h-AFh as KOI8-R has them.
-  EXPECT_EQ(GlyphBytes(0xC9), Byte(0xA5));  // ╔
-  EXPECT_EQ(GlyphBytes(0xCD), Byte(0xA0));  // ═
-  EXPECT_EQ(GlyphBytes(0xBB), Byte(0xA8));  // ╗
-  EXPECT_EQ(GlyphBytes(0xBA), Byte(0xA1));  // ║
+  EXPECT_EQ(GlyphBytes(e, 0xC9), Byte(0xA5));  // ╔
+  EXPECT_EQ(GlyphBytes(e, 0xCD), Byte(0xA0));  // ═
+  EXPECT_EQ(GlyphBytes(e, 0xBB), Byte(0xA8));  // ╗
+  EXPECT_EQ(GlyphBytes(e, 0xBA), Byte(0xA1));  // ║
   // Letters KOI8-R lacks stand in visibly.
   const uint8_t lackingBytes[] = {0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xFC};
   for (const uint8_t lacking : lackingBytes) {
-    EXPECT_TRUE(PrintableAscii(GlyphBytes(lacking)) && GlyphBytes(lacking) != " ")
+    EXPECT_TRUE(PrintableAscii(GlyphBytes(e, lacking)) && GlyphBytes(e, lacking) != " ")
         << "byte " << std::hex << int{lacking};
   }
   // ISO-8859-5 has no frames at all.
-  SelectCodeset("ISO-8859-5");
-  EXPECT_EQ(GlyphBytes(0xC9), "+");
-  EXPECT_EQ(GlyphBytes(0xCD), "-");
+  SelectCodeset(e, "ISO-8859-5");
+  EXPECT_EQ(GlyphBytes(e, 0xC9), "+");
+  EXPECT_EQ(GlyphBytes(e, 0xCD), "-");
 }
 
 TEST(TerminalEncodings, Cp866PassesItsBytesThrough) {
-  SelectEncoding(TerminalEncoding::Cp866);
+  Encoding e;
+  SelectEncoding(e, TerminalEncoding::Cp866);
   for (int byte = 0x80; byte < 0xFF; ++byte) {
     if (byte == 0x9B) continue;
-    EXPECT_EQ(GlyphBytes(static_cast<uint8_t>(byte)), Byte(byte));
+    EXPECT_EQ(GlyphBytes(e, static_cast<uint8_t>(byte)), Byte(byte));
   }
-  EXPECT_TRUE(PrintableAscii(GlyphBytes(0x9B)));
-  EXPECT_TRUE(PrintableAscii(GlyphBytes(0x01)) && GlyphBytes(0x01) != " ");
-  EXPECT_EQ(GlyphBytes(0xFF), " ");
+  EXPECT_TRUE(PrintableAscii(GlyphBytes(e, 0x9B)));
+  EXPECT_TRUE(PrintableAscii(GlyphBytes(e, 0x01)) && GlyphBytes(e, 0x01) != " ");
+  EXPECT_EQ(GlyphBytes(e, 0xFF), " ");
 }
 
 // ASCII, and an 8-bit terminal of a set no name told, which takes the bytes
 // 80h-9Fh for C1 controls: no byte above 7Fh.
 TEST(TerminalEncodings, AsciiAndEightBitDrawFramesWithPlusMinusAndBar) {
+  Encoding e;
   for (const TerminalEncoding encoding : {TerminalEncoding::Ascii, TerminalEncoding::EightBit}) {
-    SelectEncoding(encoding);
-    EXPECT_EQ(GlyphBytes(0xC9), "+");  // ╔
-    EXPECT_EQ(GlyphBytes(0xDA), "+");  // ┌
-    EXPECT_EQ(GlyphBytes(0xCD), "-");  // ═
-    EXPECT_EQ(GlyphBytes(0xC4), "-");  // ─
-    EXPECT_EQ(GlyphBytes(0xBA), "|");  // ║
-    EXPECT_EQ(GlyphBytes(0xB3), "|");  // │
+    SelectEncoding(e, encoding);
+    EXPECT_EQ(GlyphBytes(e, 0xC9), "+");  // ╔
+    EXPECT_EQ(GlyphBytes(e, 0xDA), "+");  // ┌
+    EXPECT_EQ(GlyphBytes(e, 0xCD), "-");  // ═
+    EXPECT_EQ(GlyphBytes(e, 0xC4), "-");  // ─
+    EXPECT_EQ(GlyphBytes(e, 0xBA), "|");  // ║
+    EXPECT_EQ(GlyphBytes(e, 0xB3), "|");  // │
     for (int byte = 0; byte < 256; ++byte) {
-      EXPECT_TRUE(PrintableAscii(GlyphBytes(static_cast<uint8_t>(byte)))) << std::hex << byte;
+      EXPECT_TRUE(PrintableAscii(GlyphBytes(e, static_cast<uint8_t>(byte)))) << std::hex << byte;
     }
   }
-  SelectEncoding(TerminalEncoding::Utf8);
 }
 
 TEST(TerminalEncodings, TypedTextDecodesInTheSelectedEncoding) {
+  Encoding e;
   struct Case {
     const char* codeset;
     std::string bytes;
@@ -228,11 +236,11 @@ TEST(TerminalEncodings, TypedTextDecodesInTheSelectedEncoding) {
       {"ASCII", "q", TypedCharacter::Complete, 1, U'q'},
   };
   for (const Case& c : cases) {
-    SelectCodeset(c.codeset);
+    SelectCodeset(e, c.codeset);
     size_t used = 0;
     char32_t character = 0;
     const TypedCharacter result = DecodeTypedCharacter(
-        reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), used, character);
+        e, reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), used, character);
     EXPECT_EQ(result, c.result) << c.codeset << " " << c.bytes;
     if (result != TypedCharacter::Incomplete) {
       EXPECT_EQ(used, c.used) << c.codeset << " " << c.bytes;

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/encoding.h"
+#include "screen/terminal/key_decoder.h"
 
 namespace {
 
@@ -53,216 +54,219 @@ struct KeyCase {
   uint8_t shiftState;
 };
 
-PcKey Ext(uint8_t scanCode) { return PcKey{0, scanCode}; }
-PcKey Char(uint8_t character) { return PcKey{character, 0}; }
-
-constexpr uint8_t LeftShift = 0x02;
 
 const std::vector<KeyCase>& KeyCases() {
   static const std::vector<KeyCase> cases = {
-      {"tmux F1", "\x1BOP", Ext(59), 0},
-      {"tmux F2", "\x1BOQ", Ext(60), 0},
-      {"tmux F3", "\x1BOR", Ext(61), 0},
-      {"tmux F4", "\x1BOS", Ext(62), 0},
-      {"tmux F5", "\x1B[15~", Ext(63), 0},
-      {"tmux F6", "\x1B[17~", Ext(64), 0},
-      {"tmux F7", "\x1B[18~", Ext(65), 0},
-      {"tmux F8", "\x1B[19~", Ext(66), 0},
-      {"tmux F9", "\x1B[20~", Ext(67), 0},
-      {"tmux F10", "\x1B[21~", Ext(68), 0},
-      {"tmux Home", "\x1B[1~", Ext(71), 0},
-      {"tmux End", "\x1B[4~", Ext(79), 0},
-      {"tmux PPage", "\x1B[5~", Ext(73), 0},
-      {"tmux NPage", "\x1B[6~", Ext(81), 0},
-      {"tmux IC", "\x1B[2~", Ext(82), 0},
-      {"tmux DC", "\x1B[3~", Ext(83), 0},
-      {"tmux Up", "\x1B[A", Ext(72), 0},
-      {"tmux Down", "\x1B[B", Ext(80), 0},
-      {"tmux Left", "\x1B[D", Ext(75), 0},
-      {"tmux Right", "\x1B[C", Ext(77), 0},
-      {"tmux Up, application mode", "\x1BOA", Ext(72), 0},
-      {"tmux Down, application mode", "\x1BOB", Ext(80), 0},
-      {"tmux Left, application mode", "\x1BOD", Ext(75), 0},
-      {"tmux Right, application mode", "\x1BOC", Ext(77), 0},
-      {"tmux C-Home", "\x1B[1;5H", Ext(119), 0},
-      {"tmux C-End", "\x1B[1;5F", Ext(117), 0},
-      {"tmux S-IC", "\x1B[2;2~", Ext(82), LeftShift},
-      {"tmux S-F1", "\x1B[1;2P", Ext(84), LeftShift},
-      {"tmux C-F5", "\x1B[15;5~", Ext(98), 0},
-      {"tmux S-Up", "\x1B[1;2A", Ext(72), LeftShift},
-      {"tmux C-Up", "\x1B[1;5A", Ext(141), 0},
-      {"tmux M-Up", "\x1B[1;3A", Ext(152), 0},
-      {"tmux C-Right", "\x1B[1;5C", Ext(116), 0},
-      {"tmux BTab", "\x1B[Z", Ext(15), LeftShift},
-      {"tmux BSpace", "\x7F", Char(8), 0},
-      {"tmux Enter", "\r", Char(13), 0},
-      {"tmux KPEnter", "\n", Char(13), 0},
-      {"tmux KPEnter, application mode", "\x1BOM", Char(13), 0},
-      {"tmux Tab", "\t", Char(9), 0},
-      {"tmux C-y", "\x19", Char(25), 0},
-      {"tmux C-a", "\x01", Char(1), 0},
-      {"tmux C-Space", std::string(1, '\0'), Ext(3), 0},
-      {"tmux M-w", "\x1Bw", Ext(17), 0},
-      {"tmux M-W", "\x1BW", Ext(17), 0},
-      {"tmux M-p", "\x1Bp", Ext(25), 0},
-      {"tmux M-]", "\x1B]", Ext(27), 0},
-      {"tmux M-d", "\x1B" "d", Ext(32), 0},
-      {"tmux M-x", "\x1Bx", Ext(45), 0},
-      {"tmux M-1", "\x1B" "1", Ext(120), 0},
-      {"tmux M-ц", "\x1B\xD1\x86", Ext(17), 0},
-      {"tmux M-Ц", "\x1B\xD0\xA6", Ext(17), 0},
-      {"tmux M-ё", "\x1B\xD1\x91", Ext(41), 0},
-      {"tmux M-BSpace", "\x1B\x7F", Ext(14), 0},
-      {"tmux M-Enter", "\x1B\r", Ext(28), 0},
-      {"tmux M-Tab", "\x1B\t", Ext(165), 0},
-      {"tmux M-Space", "\x1B ", Char(' '), 0},
-      {"tmux й", "\xD0\xB9", Char(0xA9), 0},
-      {"tmux Ё", "\xD0\x81", Char(0xF0), 0},
-      {"tmux №", "\xE2\x84\x96", Char(0xFC), 0},
-      {"tmux ў", "\xD1\x9E", Char(0xF7), 0},
+      {"tmux F1", "\x1BOP", ExtKey(KeyF1), 0},
+      {"tmux F2", "\x1BOQ", ExtKey(KeyF2), 0},
+      {"tmux F3", "\x1BOR", ExtKey(KeyF3), 0},
+      {"tmux F4", "\x1BOS", ExtKey(KeyF4), 0},
+      {"tmux F5", "\x1B[15~", ExtKey(KeyF5), 0},
+      {"tmux F6", "\x1B[17~", ExtKey(KeyF6), 0},
+      {"tmux F7", "\x1B[18~", ExtKey(KeyF7), 0},
+      {"tmux F8", "\x1B[19~", ExtKey(KeyF8), 0},
+      {"tmux F9", "\x1B[20~", ExtKey(KeyF9), 0},
+      {"tmux F10", "\x1B[21~", ExtKey(KeyF10), 0},
+      {"tmux Home", "\x1B[1~", ExtKey(KeyHome), 0},
+      {"tmux End", "\x1B[4~", ExtKey(KeyEnd), 0},
+      {"tmux PPage", "\x1B[5~", ExtKey(KeyPgUp), 0},
+      {"tmux NPage", "\x1B[6~", ExtKey(KeyPgDn), 0},
+      {"tmux IC", "\x1B[2~", ExtKey(KeyIns), 0},
+      {"tmux DC", "\x1B[3~", ExtKey(KeyDel), 0},
+      {"tmux Up", "\x1B[A", ExtKey(KeyUp), 0},
+      {"tmux Down", "\x1B[B", ExtKey(KeyDown), 0},
+      {"tmux Left", "\x1B[D", ExtKey(KeyLeft), 0},
+      {"tmux Right", "\x1B[C", ExtKey(KeyRight), 0},
+      {"tmux Up, application mode", "\x1BOA", ExtKey(KeyUp), 0},
+      {"tmux Down, application mode", "\x1BOB", ExtKey(KeyDown), 0},
+      {"tmux Left, application mode", "\x1BOD", ExtKey(KeyLeft), 0},
+      {"tmux Right, application mode", "\x1BOC", ExtKey(KeyRight), 0},
+      {"tmux C-Home", "\x1B[1;5H", ExtKey(KeyCtrlHome), 0},
+      {"tmux C-End", "\x1B[1;5F", ExtKey(KeyCtrlEnd), 0},
+      {"tmux S-IC", "\x1B[2;2~", ExtKey(KeyIns), LeftShiftHeld},
+      {"tmux S-F1", "\x1B[1;2P", ExtKey(KeyShiftF1), LeftShiftHeld},
+      {"tmux C-F5", "\x1B[15;5~", ExtKey(KeyCtrlF5), 0},
+      {"tmux S-Up", "\x1B[1;2A", ExtKey(KeyUp), LeftShiftHeld},
+      {"tmux C-Up", "\x1B[1;5A", ExtKey(KeyCtrlUp), 0},
+      {"tmux M-Up", "\x1B[1;3A", ExtKey(KeyAltUp), 0},
+      {"tmux C-Right", "\x1B[1;5C", ExtKey(KeyCtrlRight), 0},
+      {"tmux BTab", "\x1B[Z", ExtKey(KeyShiftTab), LeftShiftHeld},
+      {"tmux BSpace", "\x7F", CharKey(KeyBackspace), 0},
+      {"tmux Enter", "\r", CharKey(KeyEnter), 0},
+      {"tmux KPEnter", "\n", CharKey(KeyEnter), 0},
+      {"tmux KPEnter, application mode", "\x1BOM", CharKey(KeyEnter), 0},
+      {"tmux Tab", "\t", CharKey(KeyTab), 0},
+      {"tmux C-y", "\x19", CharKey(KeyCtrlY), 0},
+      {"tmux C-a", "\x01", CharKey(1), 0},
+      {"tmux C-Space", std::string(1, '\0'), ExtKey(KeyCtrlAt), 0},
+      {"tmux M-w", "\x1Bw", ExtKey(KeyAltW), 0},
+      {"tmux M-W", "\x1BW", ExtKey(KeyAltW), 0},
+      {"tmux M-p", "\x1Bp", ExtKey(KeyAltP), 0},
+      {"tmux M-]", "\x1B]", ExtKey(KeyAltRightBracket), 0},
+      {"tmux M-d", "\x1B" "d", ExtKey(KeyAltD), 0},
+      {"tmux M-x", "\x1Bx", ExtKey(KeyAltX), 0},
+      {"tmux M-1", "\x1B" "1", ExtKey(KeyAlt1), 0},
+      {"tmux M-ц", "\x1B\xD1\x86", ExtKey(KeyAltW), 0},
+      {"tmux M-Ц", "\x1B\xD0\xA6", ExtKey(KeyAltW), 0},
+      {"tmux M-ё", "\x1B\xD1\x91", ExtKey(41), 0},
+      {"tmux M-BSpace", "\x1B\x7F", ExtKey(KeyAltBackspace), 0},
+      {"tmux M-Enter", "\x1B\r", ExtKey(KeyAltEnter), 0},
+      {"tmux M-Tab", "\x1B\t", ExtKey(KeyAltTab), 0},
+      {"tmux M-Space", "\x1B ", CharKey(' '), 0},
+      {"tmux й", "\xD0\xB9", CharKey(0xA9), 0},
+      {"tmux Ё", "\xD0\x81", CharKey(0xF0), 0},
+      {"tmux №", "\xE2\x84\x96", CharKey(0xFC), 0},
+      {"tmux ў", "\xD1\x9E", CharKey(0xF7), 0},
 
-      {"libvterm Enter", Vterm(VTERM_KEY_ENTER), Char(13), 0},
-      {"libvterm Tab", Vterm(VTERM_KEY_TAB), Char(9), 0},
-      {"libvterm Shift+Tab", Vterm(VTERM_KEY_TAB, Shift), Ext(15), LeftShift},
-      {"libvterm Backspace", Vterm(VTERM_KEY_BACKSPACE), Char(8), 0},
-      {"libvterm Alt+Backspace", Vterm(VTERM_KEY_BACKSPACE, Alt), Ext(14), 0},
-      {"libvterm Up", Vterm(VTERM_KEY_UP), Ext(72), 0},
-      {"libvterm Down, application mode", Vterm(VTERM_KEY_DOWN, 0, true), Ext(80), 0},
-      {"libvterm Ctrl+Left", Vterm(VTERM_KEY_LEFT, Ctrl), Ext(115), 0},
-      {"libvterm Ins", Vterm(VTERM_KEY_INS), Ext(82), 0},
-      {"libvterm Shift+Ins", Vterm(VTERM_KEY_INS, Shift), Ext(82), LeftShift},
-      {"libvterm Del", Vterm(VTERM_KEY_DEL), Ext(83), 0},
-      {"libvterm Home", Vterm(VTERM_KEY_HOME), Ext(71), 0},
-      {"libvterm End", Vterm(VTERM_KEY_END), Ext(79), 0},
-      {"libvterm Home, application mode", Vterm(VTERM_KEY_HOME, 0, true), Ext(71), 0},
-      {"libvterm End, application mode", Vterm(VTERM_KEY_END, 0, true), Ext(79), 0},
-      {"libvterm Ctrl+Home", Vterm(VTERM_KEY_HOME, Ctrl), Ext(119), 0},
-      {"libvterm Ctrl+End", Vterm(VTERM_KEY_END, Ctrl), Ext(117), 0},
-      {"libvterm PgUp", Vterm(VTERM_KEY_PAGEUP), Ext(73), 0},
-      {"libvterm PgDn", Vterm(VTERM_KEY_PAGEDOWN), Ext(81), 0},
-      {"libvterm F1", VtermFunction(1), Ext(59), 0},
-      {"libvterm F4", VtermFunction(4), Ext(62), 0},
-      {"libvterm F5", VtermFunction(5), Ext(63), 0},
-      {"libvterm F7", VtermFunction(7), Ext(65), 0},
-      {"libvterm F10", VtermFunction(10), Ext(68), 0},
-      {"libvterm Shift+F1", VtermFunction(1, Shift), Ext(84), LeftShift},
-      {"libvterm Alt+F10", VtermFunction(10, Alt), Ext(113), 0},
-      {"libvterm keypad Enter", Vterm(VTERM_KEY_KP_ENTER), Char(13), 0},
-      {"libvterm keypad Enter, application mode", Vterm(VTERM_KEY_KP_ENTER, 0, true), Char(13),
+      {"libvterm Enter", Vterm(VTERM_KEY_ENTER), CharKey(KeyEnter), 0},
+      {"libvterm Tab", Vterm(VTERM_KEY_TAB), CharKey(KeyTab), 0},
+      {"libvterm Shift+Tab", Vterm(VTERM_KEY_TAB, Shift), ExtKey(KeyShiftTab), LeftShiftHeld},
+      {"libvterm Backspace", Vterm(VTERM_KEY_BACKSPACE), CharKey(KeyBackspace), 0},
+      {"libvterm Alt+Backspace", Vterm(VTERM_KEY_BACKSPACE, Alt), ExtKey(KeyAltBackspace), 0},
+      {"libvterm Up", Vterm(VTERM_KEY_UP), ExtKey(KeyUp), 0},
+      {"libvterm Down, application mode", Vterm(VTERM_KEY_DOWN, 0, true), ExtKey(KeyDown), 0},
+      {"libvterm Ctrl+Left", Vterm(VTERM_KEY_LEFT, Ctrl), ExtKey(KeyCtrlLeft), 0},
+      {"libvterm Ins", Vterm(VTERM_KEY_INS), ExtKey(KeyIns), 0},
+      {"libvterm Shift+Ins", Vterm(VTERM_KEY_INS, Shift), ExtKey(KeyIns), LeftShiftHeld},
+      {"libvterm Del", Vterm(VTERM_KEY_DEL), ExtKey(KeyDel), 0},
+      {"libvterm Home", Vterm(VTERM_KEY_HOME), ExtKey(KeyHome), 0},
+      {"libvterm End", Vterm(VTERM_KEY_END), ExtKey(KeyEnd), 0},
+      {"libvterm Home, application mode", Vterm(VTERM_KEY_HOME, 0, true), ExtKey(KeyHome), 0},
+      {"libvterm End, application mode", Vterm(VTERM_KEY_END, 0, true), ExtKey(KeyEnd), 0},
+      {"libvterm Ctrl+Home", Vterm(VTERM_KEY_HOME, Ctrl), ExtKey(KeyCtrlHome), 0},
+      {"libvterm Ctrl+End", Vterm(VTERM_KEY_END, Ctrl), ExtKey(KeyCtrlEnd), 0},
+      {"libvterm PgUp", Vterm(VTERM_KEY_PAGEUP), ExtKey(KeyPgUp), 0},
+      {"libvterm PgDn", Vterm(VTERM_KEY_PAGEDOWN), ExtKey(KeyPgDn), 0},
+      {"libvterm F1", VtermFunction(1), ExtKey(KeyF1), 0},
+      {"libvterm F4", VtermFunction(4), ExtKey(KeyF4), 0},
+      {"libvterm F5", VtermFunction(5), ExtKey(KeyF5), 0},
+      {"libvterm F7", VtermFunction(7), ExtKey(KeyF7), 0},
+      {"libvterm F10", VtermFunction(10), ExtKey(KeyF10), 0},
+      {"libvterm Shift+F1", VtermFunction(1, Shift), ExtKey(KeyShiftF1), LeftShiftHeld},
+      {"libvterm Alt+F10", VtermFunction(10, Alt), ExtKey(KeyAltF10), 0},
+      {"libvterm keypad Enter", Vterm(VTERM_KEY_KP_ENTER), CharKey(KeyEnter), 0},
+      {"libvterm keypad Enter, application mode", Vterm(VTERM_KEY_KP_ENTER, 0, true), CharKey(KeyEnter),
        0},
-      {"libvterm Alt+Enter", Vterm(VTERM_KEY_ENTER, Alt), Ext(28), 0},
-      {"libvterm Alt+W", VtermCharacter('w', Alt), Ext(17), 0},
-      {"libvterm Alt+X", VtermCharacter('x', Alt), Ext(45), 0},
-      {"libvterm Alt+]", VtermCharacter(']', Alt), Ext(27), 0},
-      {"libvterm Alt+D", VtermCharacter('d', Alt), Ext(32), 0},
-      {"libvterm Alt+P", VtermCharacter('p', Alt), Ext(25), 0},
-      {"libvterm Ctrl+A", VtermCharacter('a', Ctrl), Char(1), 0},
-      {"libvterm Ctrl+Y", VtermCharacter('y', Ctrl), Char(25), 0},
-      {"libvterm W", VtermCharacter('W'), Char('W'), 0},
-      {"libvterm ц", VtermCharacter(U'ц'), Char(0xE6), 0},
-      {"libvterm Ц", VtermCharacter(U'Ц'), Char(0x96), 0},
-      {"libvterm no-break space", VtermCharacter(U'\u00A0'), Char(0xFF), 0},
+      {"libvterm Alt+Enter", Vterm(VTERM_KEY_ENTER, Alt), ExtKey(KeyAltEnter), 0},
+      {"libvterm Alt+W", VtermCharacter('w', Alt), ExtKey(KeyAltW), 0},
+      {"libvterm Alt+X", VtermCharacter('x', Alt), ExtKey(KeyAltX), 0},
+      {"libvterm Alt+]", VtermCharacter(']', Alt), ExtKey(KeyAltRightBracket), 0},
+      {"libvterm Alt+D", VtermCharacter('d', Alt), ExtKey(KeyAltD), 0},
+      {"libvterm Alt+P", VtermCharacter('p', Alt), ExtKey(KeyAltP), 0},
+      {"libvterm Ctrl+A", VtermCharacter('a', Ctrl), CharKey(1), 0},
+      {"libvterm Ctrl+Y", VtermCharacter('y', Ctrl), CharKey(KeyCtrlY), 0},
+      {"libvterm W", VtermCharacter('W'), CharKey('W'), 0},
+      {"libvterm ц", VtermCharacter(U'ц'), CharKey(0xE6), 0},
+      {"libvterm Ц", VtermCharacter(U'Ц'), CharKey(0x96), 0},
+      {"libvterm no-break space", VtermCharacter(U'\u00A0'), CharKey(0xFF), 0},
 
-      {"terminfo linux kf1", "\x1B[[A", Ext(59), 0},
-      {"terminfo linux kf2", "\x1B[[B", Ext(60), 0},
-      {"terminfo linux kf3", "\x1B[[C", Ext(61), 0},
-      {"terminfo linux kf4", "\x1B[[D", Ext(62), 0},
-      {"terminfo linux kf5", "\x1B[[E", Ext(63), 0},
-      {"terminfo linux kf10", "\x1B[21~", Ext(68), 0},
-      {"terminfo linux khome", "\x1B[1~", Ext(71), 0},
-      {"terminfo linux kend", "\x1B[4~", Ext(79), 0},
-      {"terminfo rxvt-unicode kf1", "\x1B[11~", Ext(59), 0},
-      {"terminfo rxvt-unicode kf4", "\x1B[14~", Ext(62), 0},
-      {"terminfo rxvt-unicode khome", "\x1B[7~", Ext(71), 0},
-      {"terminfo rxvt-unicode kend", "\x1B[8~", Ext(79), 0},
-      {"terminfo rxvt-unicode kHOM5", "\x1B[7^", Ext(119), 0},
-      {"terminfo rxvt-unicode kEND5", "\x1B[8^", Ext(117), 0},
-      {"terminfo rxvt-unicode kIC", "\x1B[2$", Ext(82), LeftShift},
-      {"terminfo rxvt-unicode kUP", "\x1B[a", Ext(72), LeftShift},
-      {"terminfo rxvt-unicode kLFT5", "\x1BOd", Ext(115), 0},
-      {"terminfo rxvt-unicode Alt+Up", "\x1B\x1B[A", Ext(152), 0},
-      {"terminfo xterm khome", "\x1BOH", Ext(71), 0},
-      {"terminfo xterm kend", "\x1BOF", Ext(79), 0},
-      {"terminfo xterm kf1 with Shift, older form", "\x1BO2P", Ext(84), LeftShift},
+      {"terminfo linux kf1", "\x1B[[A", ExtKey(KeyF1), 0},
+      {"terminfo linux kf2", "\x1B[[B", ExtKey(KeyF2), 0},
+      {"terminfo linux kf3", "\x1B[[C", ExtKey(KeyF3), 0},
+      {"terminfo linux kf4", "\x1B[[D", ExtKey(KeyF4), 0},
+      {"terminfo linux kf5", "\x1B[[E", ExtKey(KeyF5), 0},
+      {"terminfo linux kf10", "\x1B[21~", ExtKey(KeyF10), 0},
+      {"terminfo linux khome", "\x1B[1~", ExtKey(KeyHome), 0},
+      {"terminfo linux kend", "\x1B[4~", ExtKey(KeyEnd), 0},
+      {"terminfo rxvt-unicode kf1", "\x1B[11~", ExtKey(KeyF1), 0},
+      {"terminfo rxvt-unicode kf4", "\x1B[14~", ExtKey(KeyF4), 0},
+      {"terminfo rxvt-unicode khome", "\x1B[7~", ExtKey(KeyHome), 0},
+      {"terminfo rxvt-unicode kend", "\x1B[8~", ExtKey(KeyEnd), 0},
+      {"terminfo rxvt-unicode kHOM5", "\x1B[7^", ExtKey(KeyCtrlHome), 0},
+      {"terminfo rxvt-unicode kEND5", "\x1B[8^", ExtKey(KeyCtrlEnd), 0},
+      {"terminfo rxvt-unicode kIC", "\x1B[2$", ExtKey(KeyIns), LeftShiftHeld},
+      {"terminfo rxvt-unicode kUP", "\x1B[a", ExtKey(KeyUp), LeftShiftHeld},
+      {"terminfo rxvt-unicode kLFT5", "\x1BOd", ExtKey(KeyCtrlLeft), 0},
+      {"terminfo rxvt-unicode Alt+Up", "\x1B\x1B[A", ExtKey(KeyAltUp), 0},
+      {"terminfo xterm khome", "\x1BOH", ExtKey(KeyHome), 0},
+      {"terminfo xterm kend", "\x1BOF", ExtKey(KeyEnd), 0},
+      {"terminfo xterm kf1 with Shift, older form", "\x1BO2P", ExtKey(KeyShiftF1), LeftShiftHeld},
 
-      {"libvterm Ctrl+F1", VtermFunction(1, Ctrl), Ext(94), 0},
-      {"libvterm Shift+F4", VtermFunction(4, Shift), Ext(87), LeftShift},
-      {"st 0.9 Delete", "\x1B[P", Ext(83), 0},
-      {"st 0.9 Insert", "\x1B[4h", Ext(82), 0},
-      {"st 0.9 Ctrl+End", "\x1B[J", Ext(117), 0},
+      {"libvterm Ctrl+F1", VtermFunction(1, Ctrl), ExtKey(KeyCtrlF1), 0},
+      {"libvterm Shift+F4", VtermFunction(4, Shift), ExtKey(KeyShiftF4), LeftShiftHeld},
+      {"st 0.9 Delete", "\x1B[P", ExtKey(KeyDel), 0},
+      {"st 0.9 Insert", "\x1B[4h", ExtKey(KeyIns), 0},
+      {"st 0.9 Ctrl+End", "\x1B[J", ExtKey(KeyCtrlEnd), 0},
       // 8-bit meta, xterm's and mlterm's default: the letter with bit 7 set,
       // sent in UTF-8 as a Latin-1 character.
-      {"xterm 8-bit meta Alt+x (U+00F8)", "\xC3\xB8", Ext(45), 0},
-      {"xterm 8-bit meta Alt+w (U+00F7)", "\xC3\xB7", Ext(17), 0},
-      {"xterm 8-bit meta Alt+W (U+00D7)", "\xC3\x97", Ext(17), 0},
-      {"xterm 8-bit meta Alt+a (U+00E1)", "\xC3\xA1", Ext(30), 0},
-      {"xterm 8-bit meta Alt+z (U+00FA)", "\xC3\xBA", Ext(44), 0},
-      {"xterm 8-bit meta Alt+A (U+00C1)", "\xC3\x81", Ext(30), 0},
-      {"xterm 8-bit meta Alt+Z (U+00DA)", "\xC3\x9A", Ext(44), 0},
-      {"tmux C-z", "\x1A", Char(26), 0},
+      {"xterm 8-bit meta Alt+x (U+00F8)", "\xC3\xB8", ExtKey(KeyAltX), 0},
+      {"xterm 8-bit meta Alt+w (U+00F7)", "\xC3\xB7", ExtKey(KeyAltW), 0},
+      {"xterm 8-bit meta Alt+W (U+00D7)", "\xC3\x97", ExtKey(KeyAltW), 0},
+      {"xterm 8-bit meta Alt+a (U+00E1)", "\xC3\xA1", ExtKey(KeyAltA), 0},
+      {"xterm 8-bit meta Alt+z (U+00FA)", "\xC3\xBA", ExtKey(44), 0},
+      {"xterm 8-bit meta Alt+A (U+00C1)", "\xC3\x81", ExtKey(KeyAltA), 0},
+      {"xterm 8-bit meta Alt+Z (U+00DA)", "\xC3\x9A", ExtKey(44), 0},
+      {"tmux C-z", "\x1A", CharKey(KeyCtrlZ), 0},
 
       // kitty's CSI codepoint ; modifiers u: Shift, Caps Lock (64) and Num
       // Lock (128) do not count.
-      {"kitty Alt+ч", "\x1B[1095;3u", Ext(45), 0},
-      {"kitty Alt+Shift+ч", "\x1B[1095;4u", Ext(45), 0},
-      {"kitty Alt+ч, Caps Lock and Num Lock on", "\x1B[1095;195u", Ext(45), 0},
-      {"kitty Alt+w", "\x1B[119;3u", Ext(17), 0},
-      {"kitty Ctrl+Z", "\x1B[122;5u", Char(26), 0},
-      {"kitty Ctrl+Shift+Z", "\x1B[122;6u", Char(26), 0},
-      {"kitty Ctrl+я (on the Z key)", "\x1B[1103;5u", Char(26), 0},
-      {"kitty Ctrl+y", "\x1B[121;5u", Char(25), 0},
-      {"kitty ч", "\x1B[1095u", Char(0xE7), 0},
-      {"kitty x, Num Lock on", "\x1B[120;129u", Char('x'), 0},
-      {"kitty Enter", "\x1B[13u", Char(13), 0},
-      {"kitty Esc", "\x1B[27u", Char(27), 0},
-      {"kitty Tab", "\x1B[9u", Char(9), 0},
-      {"kitty Backspace", "\x1B[127u", Char(8), 0},
-      {"kitty Alt+Enter", "\x1B[13;3u", Ext(28), 0},
+      {"kitty Alt+ч", "\x1B[1095;3u", ExtKey(KeyAltX), 0},
+      {"kitty Alt+Shift+ч", "\x1B[1095;4u", ExtKey(KeyAltX), 0},
+      {"kitty Alt+ч, Caps Lock and Num Lock on", "\x1B[1095;195u", ExtKey(KeyAltX), 0},
+      {"kitty Alt+w", "\x1B[119;3u", ExtKey(KeyAltW), 0},
+      {"kitty Ctrl+Z", "\x1B[122;5u", CharKey(KeyCtrlZ), 0},
+      {"kitty Ctrl+Shift+Z", "\x1B[122;6u", CharKey(KeyCtrlZ), 0},
+      {"kitty Ctrl+я (on the Z key)", "\x1B[1103;5u", CharKey(KeyCtrlZ), 0},
+      {"kitty Ctrl+y", "\x1B[121;5u", CharKey(KeyCtrlY), 0},
+      {"kitty ч", "\x1B[1095u", CharKey(0xE7), 0},
+      {"kitty x, Num Lock on", "\x1B[120;129u", CharKey('x'), 0},
+      {"kitty Enter", "\x1B[13u", CharKey(KeyEnter), 0},
+      {"kitty Esc", "\x1B[27u", CharKey(KeyEsc), 0},
+      {"kitty Tab", "\x1B[9u", CharKey(KeyTab), 0},
+      {"kitty Backspace", "\x1B[127u", CharKey(KeyBackspace), 0},
+      {"kitty Alt+Enter", "\x1B[13;3u", ExtKey(KeyAltEnter), 0},
 
       // PuTTY: VT100+ function keys, rxvt Home and End, SCO function and
       // editing keys (its F1 and F4 there mean something else to others).
-      {"PuTTY VT100+ F5", "\x1BOT", Ext(63), 0},
-      {"PuTTY VT100+ F6", "\x1BOU", Ext(64), 0},
-      {"PuTTY VT100+ F7", "\x1BOV", Ext(65), 0},
-      {"PuTTY VT100+ F8", "\x1BOW", Ext(66), 0},
-      {"PuTTY VT100+ F9", "\x1BOX", Ext(67), 0},
-      {"PuTTY VT100+ F10", "\x1BOY", Ext(68), 0},
-      {"PuTTY rxvt End", "\x1BOw", Ext(79), 0},
-      {"PuTTY SCO F2", "\x1B[N", Ext(60), 0},
-      {"PuTTY SCO F3", "\x1B[O", Ext(61), 0},
-      {"PuTTY SCO F5", "\x1B[Q", Ext(63), 0},
-      {"PuTTY SCO F6", "\x1B[R", Ext(64), 0},
-      {"PuTTY SCO F7", "\x1B[S", Ext(65), 0},
-      {"PuTTY SCO F8", "\x1B[T", Ext(66), 0},
-      {"PuTTY SCO F9", "\x1B[U", Ext(67), 0},
-      {"PuTTY SCO F10", "\x1B[V", Ext(68), 0},
-      {"PuTTY SCO PgUp", "\x1B[I", Ext(73), 0},
-      {"PuTTY SCO PgDn", "\x1B[G", Ext(81), 0},
-      {"PuTTY SCO Ins", "\x1B[L", Ext(82), 0},
+      {"PuTTY VT100+ F5", "\x1BOT", ExtKey(KeyF5), 0},
+      {"PuTTY VT100+ F6", "\x1BOU", ExtKey(KeyF6), 0},
+      {"PuTTY VT100+ F7", "\x1BOV", ExtKey(KeyF7), 0},
+      {"PuTTY VT100+ F8", "\x1BOW", ExtKey(KeyF8), 0},
+      {"PuTTY VT100+ F9", "\x1BOX", ExtKey(KeyF9), 0},
+      {"PuTTY VT100+ F10", "\x1BOY", ExtKey(KeyF10), 0},
+      {"PuTTY rxvt End", "\x1BOw", ExtKey(KeyEnd), 0},
+      {"PuTTY SCO F2", "\x1B[N", ExtKey(KeyF2), 0},
+      {"PuTTY SCO F3", "\x1B[O", ExtKey(KeyF3), 0},
+      {"PuTTY SCO F5", "\x1B[Q", ExtKey(KeyF5), 0},
+      {"PuTTY SCO F6", "\x1B[R", ExtKey(KeyF6), 0},
+      {"PuTTY SCO F7", "\x1B[S", ExtKey(KeyF7), 0},
+      {"PuTTY SCO F8", "\x1B[T", ExtKey(KeyF8), 0},
+      {"PuTTY SCO F9", "\x1B[U", ExtKey(KeyF9), 0},
+      {"PuTTY SCO F10", "\x1B[V", ExtKey(KeyF10), 0},
+      {"PuTTY SCO PgUp", "\x1B[I", ExtKey(KeyPgUp), 0},
+      {"PuTTY SCO PgDn", "\x1B[G", ExtKey(KeyPgDn), 0},
+      {"PuTTY SCO Ins", "\x1B[L", ExtKey(KeyIns), 0},
       // xterm's F3 with Shift: a cursor position report only inside the
       // start's fence.
-      {"xterm Shift+F3", "\x1B[1;2R", Ext(86), LeftShift},
+      {"xterm Shift+F3", "\x1B[1;2R", ExtKey(KeyShiftF3), LeftShiftHeld},
   };
   return cases;
 }
 
 int64_t now = 1000;
+KeyDecoder decoder;
+Encoding encoding;
 
 void Reset() {
-  SelectEncoding(TerminalEncoding::Utf8);
-  ResetKeyDecoder();
+  decoder = {};
+  encoding = {};
   now += 10000;
 }
 
+bool KeyWaiting(int64_t nowMs) {
+  TerminalKey key{};
+  return PeekDecodedKey(decoder, key, nowMs);
+}
+
 void Feed(const std::string& bytes) {
-  FeedKeyBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), now);
+  FeedKeyBytes(decoder, encoding, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), now);
 }
 
 std::vector<TerminalKey> TakeAll() {
   std::vector<TerminalKey> keys;
   TerminalKey key{};
   InputArrival arrival{};
-  while (TakeDecodedKey(key, arrival, now)) keys.push_back(key);
+  while (TakeDecodedKey(decoder, key, arrival, now)) keys.push_back(key);
   return keys;
 }
 
@@ -401,7 +405,7 @@ TEST(KeyDecoder, AKeyCarriesTheReadOfItsFirstByte) {
     std::vector<InputArrival> arrivals;
     TerminalKey key{};
     InputArrival arrival{};
-    while (TakeDecodedKey(key, arrival, now)) arrivals.push_back(arrival);
+    while (TakeDecodedKey(decoder, key, arrival, now)) arrivals.push_back(arrival);
     ASSERT_EQ(arrivals.size(), rest.empty() ? 3u : 4u);
     for (size_t k = 0; k < 3; ++k) {
       EXPECT_EQ(arrivals[k].read, 1u) << "key " << k;
@@ -410,23 +414,23 @@ TEST(KeyDecoder, AKeyCarriesTheReadOfItsFirstByte) {
     if (!rest.empty()) {
       EXPECT_EQ(arrivals[3].read, 2u) << "the x of the second read";
     }
-    EXPECT_EQ(DecodedReads(), rest.empty() ? 1u : 2u);
+    EXPECT_EQ(decoder.reads, rest.empty() ? 1u : 2u);
   }
 }
 
 TEST(KeyDecoder, ALoneEscIsEscAfterAtMostTheTimeout) {
   Reset();
   Feed("\x1B");
-  EXPECT_FALSE(DecodedKeyWaiting(now));
-  const int timeout = KeyDecoderTimeout(now);
+  EXPECT_FALSE(KeyWaiting(now));
+  const int timeout = KeyDecoderTimeout(decoder, now);
   EXPECT_GT(timeout, 0);
   EXPECT_LE(timeout, 100);
-  EXPECT_FALSE(DecodedKeyWaiting(now + timeout - 1));
+  EXPECT_FALSE(KeyWaiting(now + timeout - 1));
   now += timeout;
   const std::vector<TerminalKey> keys = TakeAll();
   ASSERT_EQ(keys.size(), 1u);
   EXPECT_EQ(keys[0].key.character, 27);
-  EXPECT_EQ(KeyDecoderTimeout(now), -1) << "nothing left to time out";
+  EXPECT_EQ(KeyDecoderTimeout(decoder, now), -1) << "nothing left to time out";
 }
 
 TEST(KeyDecoder, EscFollowedLaterByAKeyIsEscAndThatKey) {
@@ -502,27 +506,27 @@ TEST(KeyDecoder, TypedTextInKoi8rAndCp866BecomesCp866) {
     PcKey key;
   };
   const Case cases[] = {
-      {TerminalEncoding::Koi8r, "\xC3", Char(0xE6)},      // ц
-      {TerminalEncoding::Koi8r, "\xE3", Char(0x96)},      // Ц
-      {TerminalEncoding::Koi8r, "\x1B\xC3", Ext(17)},     // Alt+ц
-      {TerminalEncoding::Koi8r, "\xB3", Char(0xF0)},      // Ё
+      {TerminalEncoding::Koi8r, "\xC3", CharKey(0xE6)},      // ц
+      {TerminalEncoding::Koi8r, "\xE3", CharKey(0x96)},      // Ц
+      {TerminalEncoding::Koi8r, "\x1B\xC3", ExtKey(KeyAltW)},     // Alt+ц
+      {TerminalEncoding::Koi8r, "\xB3", CharKey(0xF0)},      // Ё
       // Bytes that 8-bit meta would make Alt+x and Alt+Shift+W stay letters.
-      {TerminalEncoding::Koi8r, "\xF8", Char(0x9C)},      // Ь
-      {TerminalEncoding::Koi8r, "\xD7", Char(0xA2)},      // в
-      {TerminalEncoding::Cp866, "\xF8", Char(0xF8)},      // °
-      {TerminalEncoding::Cp866, "\xE6", Char(0xE6)},
-      {TerminalEncoding::Cp866, "\x1B\x96", Ext(17)},     // Alt+Ц
-      {TerminalEncoding::Cp866, "\xFF", Char(0xFF)},
+      {TerminalEncoding::Koi8r, "\xF8", CharKey(0x9C)},      // Ь
+      {TerminalEncoding::Koi8r, "\xD7", CharKey(0xA2)},      // в
+      {TerminalEncoding::Cp866, "\xF8", CharKey(0xF8)},      // °
+      {TerminalEncoding::Cp866, "\xE6", CharKey(0xE6)},
+      {TerminalEncoding::Cp866, "\x1B\x96", ExtKey(KeyAltW)},     // Alt+Ц
+      {TerminalEncoding::Cp866, "\xFF", CharKey(0xFF)},
       // An 8-bit terminal that no name told: Latin-1, and 8-bit meta.
-      {TerminalEncoding::EightBit, "\xB0", Char(0xF8)},   // °
-      {TerminalEncoding::EightBit, "\xA0", Char(0xFF)},   // no-break space
-      {TerminalEncoding::EightBit, "\xF8", Ext(45)},      // Alt+x
-      {TerminalEncoding::EightBit, "\xBFx", Char('x')},   // ¿, which CP866 lacks
-      {TerminalEncoding::EightBit, "\x9Bx", Char('x')},   // a C1 control
+      {TerminalEncoding::EightBit, "\xB0", CharKey(0xF8)},   // °
+      {TerminalEncoding::EightBit, "\xA0", CharKey(0xFF)},   // no-break space
+      {TerminalEncoding::EightBit, "\xF8", ExtKey(KeyAltX)},      // Alt+x
+      {TerminalEncoding::EightBit, "\xBFx", CharKey('x')},   // ¿, which CP866 lacks
+      {TerminalEncoding::EightBit, "\x9Bx", CharKey('x')},   // a C1 control
   };
   for (const Case& c : cases) {
     Reset();
-    SelectEncoding(c.encoding);
+    SelectEncoding(encoding, c.encoding);
     Feed(c.bytes);
     const std::vector<TerminalKey> keys = TakeAll();
     ASSERT_EQ(keys.size(), 1u) << Describe(keys);
@@ -546,7 +550,7 @@ TEST(KeyDecoder, AltWithEveryLetterOfTheRussianLayoutIsAltWithItsKey) {
                                                          : cp866 - 0x20;
     for (const uint8_t letter : {cp866, capital}) {
       Reset();
-      SelectEncoding(TerminalEncoding::Cp866);
+      SelectEncoding(encoding, TerminalEncoding::Cp866);
       Feed(std::string("\x1B") + static_cast<char>(letter));
       const std::vector<TerminalKey> keys = TakeAll();
       ASSERT_EQ(keys.size(), 1u) << "letter " << i;
@@ -564,7 +568,7 @@ std::vector<std::string> TakePastes() {
   std::vector<std::string> pastes;
   std::string text;
   InputArrival arrival{};
-  while (TakeDecodedPaste(text, arrival, now)) pastes.push_back(text);
+  while (TakeDecodedPaste(decoder, text, arrival, now)) pastes.push_back(text);
   return pastes;
 }
 
@@ -576,10 +580,10 @@ std::vector<std::string> TakeInOrder() {
   std::string text;
   InputArrival arrival{};
   for (;;) {
-    if (TakeDecodedKey(key, arrival, now))
+    if (TakeDecodedKey(decoder, key, arrival, now))
       items.push_back(key.key.character != 0 ? "k" + std::string(1, static_cast<char>(key.key.character))
                                              : "s" + std::to_string(key.key.scanCode));
-    else if (TakeDecodedPaste(text, arrival, now))
+    else if (TakeDecodedPaste(decoder, text, arrival, now))
       items.push_back("p" + text);
     else
       return items;
@@ -644,19 +648,19 @@ TEST(KeyDecoder, APasteRightAfterKeysTypedAheadComesWholeAcrossTwoReads) {
 TEST(KeyDecoder, APasteWithoutItsEndEndsASecondAfterItsLastByteAndKeepsItsFirst4KiB) {
   Reset();
   Feed(PasteStart + "abc");
-  int timeout = KeyDecoderTimeout(now);
+  int timeout = KeyDecoderTimeout(decoder, now);
   EXPECT_GT(timeout, EscapeTimeoutMs) << "the wait must wake for the paste's end";
   EXPECT_LE(timeout, PasteTimeoutMs);
   now += timeout - 1;
   Feed("\x1B[A");
-  EXPECT_FALSE(DecodedPasteWaiting(now));
-  timeout = KeyDecoderTimeout(now);
+  EXPECT_FALSE(DecodedPasteWaiting(decoder, now));
+  timeout = KeyDecoderTimeout(decoder, now);
   EXPECT_EQ(timeout, PasteTimeoutMs) << "counted from the last byte";
   now += timeout - 1;
-  EXPECT_FALSE(DecodedPasteWaiting(now));
+  EXPECT_FALSE(DecodedPasteWaiting(decoder, now));
   now += 1;
   EXPECT_EQ(TakePastes(), std::vector<std::string>{"abc[A"});
-  EXPECT_EQ(KeyDecoderTimeout(now), -1);
+  EXPECT_EQ(KeyDecoderTimeout(decoder, now), -1);
   Feed("x");
   ASSERT_EQ(TakeAll().size(), 1u) << "keys again after the paste";
 
@@ -716,7 +720,7 @@ TEST(KeyDecoder, TheTerminalsAnswersAreReportsNeverKeysInOneReadOrInAnyTwo) {
       if (split > 0 && CutMatters(stream, split) && stream[split - 1] != '\x1B') continue;
       SCOPED_TRACE(c.bytes.substr(1) + ", split after byte " + std::to_string(split));
       Reset();
-      ExpectTerminalAnswers();
+      decoder.answersExpected = true;
       Feed(stream.substr(0, split));
       now += 5;
       Feed(stream.substr(split));
@@ -724,14 +728,14 @@ TEST(KeyDecoder, TheTerminalsAnswersAreReportsNeverKeysInOneReadOrInAnyTwo) {
       ASSERT_EQ(keys.size(), 1u) << Describe(keys);
       EXPECT_EQ(keys[0].key.character, 'a');
       TerminalReport report{};
-      ASSERT_TRUE(TakeTerminalReport(report));
+      ASSERT_TRUE(TakeTerminalReport(decoder, report));
       EXPECT_EQ(report.kind, c.report.kind);
       EXPECT_EQ(report.mode, c.report.mode);
       EXPECT_EQ(report.state, c.report.state);
       EXPECT_EQ(report.shapeKnown, c.report.shapeKnown);
       EXPECT_EQ(report.shape, c.report.shape);
       EXPECT_EQ(report.column, c.report.column);
-      EXPECT_FALSE(TakeTerminalReport(report));
+      EXPECT_FALSE(TakeTerminalReport(decoder, report));
     }
   }
 }
@@ -745,7 +749,7 @@ TEST(KeyDecoder, AnswersCountOnlyUntilTheDeviceAttributesAnswerThatFencesThem) {
   for (const bool oneRead : {true, false}) {
     SCOPED_TRACE(oneRead ? "one read" : "two reads");
     Reset();
-    ExpectTerminalAnswers();
+    decoder.answersExpected = true;
     if (oneRead) {
       Feed(answers + typedLater);
     } else {
@@ -755,7 +759,7 @@ TEST(KeyDecoder, AnswersCountOnlyUntilTheDeviceAttributesAnswerThatFencesThem) {
     }
     std::vector<TerminalReport::Kind> kinds;
     TerminalReport report{};
-    while (TakeTerminalReport(report)) kinds.push_back(report.kind);
+    while (TakeTerminalReport(decoder, report)) kinds.push_back(report.kind);
     EXPECT_EQ(kinds, (std::vector<TerminalReport::Kind>{
                          TerminalReport::ModeState, TerminalReport::CursorShape,
                          TerminalReport::CursorPosition, TerminalReport::DeviceAttributes}));

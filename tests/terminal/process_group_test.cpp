@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/tty.h"
 
 namespace {
 

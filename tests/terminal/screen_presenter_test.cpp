@@ -8,7 +8,8 @@
 #include <string>
 
 #include "screen/screen.h"
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/encoding.h"
+#include "screen/terminal/presenter.h"
 #include "tests/emulator/emulated_screen.h"
 
 namespace {
@@ -33,8 +34,8 @@ std::string AsUtf8(const std::string& bytes, TerminalEncoding encoding) {
 }
 
 // The character a cell shows for a CP866 byte in the selected encoding.
-char32_t ShownCharacter(uint8_t byte, TerminalEncoding encoding) {
-  const std::string utf8 = AsUtf8(GlyphBytes(byte), encoding);
+char32_t ShownCharacter(const Encoding& encoding, uint8_t byte) {
+  const std::string utf8 = AsUtf8(GlyphBytes(encoding, byte), encoding.encoding);
   const auto lead = static_cast<uint8_t>(utf8[0]);
   if (lead < 0x80) return lead;
   if (lead < 0xE0) return char32_t{lead & 0x1Fu} << 6 | (utf8[1] & 0x3F);
@@ -51,20 +52,26 @@ class PresenterTest : public ::testing::Test {
 
   void StartIn(ColourForm form, TerminalEncoding encoding, bool linuxConsole, int rows = 25,
                int columns = 80) {
-    encoding_ = encoding;
     linuxConsole_ = linuxConsole;
-    form_ = form;
-    SelectEncoding(encoding);
-    SelectColourForm(form);
-    ResetPresenter(rows, columns, linuxConsole);
+    encoding_ = Encoding{};
+    SelectEncoding(encoding_, encoding);
+    encoding_.colourForm = form;
+    presenter_ = PresenterFor(rows, columns, linuxConsole);
     terminal_ = std::make_unique<EmulatedScreen>(rows, columns);
   }
 
   // Presents and feeds the output to the terminal; returns the output.
   std::string Present() {
-    const std::string out = PresentScreen();
-    terminal_->Feed(AsUtf8(out, encoding_));
+    const std::string out = PresentScreen(presenter_, encoding_);
+    terminal_->Feed(AsUtf8(out, encoding_.encoding));
     return out;
+  }
+
+  // The console's scroll, told to the presenter as the device tells it.
+  void Scroll(uint8_t service, uint8_t count, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom,
+              uint8_t right) {
+    ScrollWindow(service, count, attr, top, left, bottom, right);
+    PresenterScrolled(presenter_, service, count, top, left, bottom, right);
   }
 
   // Every cell of the terminal as the screen memory says, and the cursor.
@@ -73,7 +80,7 @@ class PresenterTest : public ::testing::Test {
       for (int column = 1; column <= ScreenColumns; ++column) {
         const uint8_t character = ScreenMemory[CellOffset(row, column)];
         const uint8_t attr = ScreenMemory[CellOffset(row, column) + 1];
-        const char32_t glyph = ShownCharacter(character, encoding_);
+        const char32_t glyph = ShownCharacter(encoding_, character);
         const CellColours shown = terminal_->Colours(row, column);
         const std::string where =
             context + ", row " + std::to_string(row) + " column " + std::to_string(column);
@@ -83,7 +90,7 @@ class PresenterTest : public ::testing::Test {
         ASSERT_EQ(shown.blink, (attr & 0x80) != 0) << where;
         if (glyph == U' ') continue;  // the foreground of a blank does not show
         const bool bright = (attr & 0x08) != 0;
-        const bool bold = form_ == ColourForm::BoldPalette;
+        const bool bold = encoding_.colourForm == ColourForm::BoldPalette;
         ASSERT_EQ(shown.foreground, Ansi[attr & 7] + (bright && !bold ? 8 : 0)) << where;
         ASSERT_EQ(shown.foregroundSent, Sent()) << where;
         ASSERT_EQ(shown.bold, bright && bold) << where;
@@ -100,8 +107,8 @@ class PresenterTest : public ::testing::Test {
 
   // How the selected form sends colours.
   ColourSent Sent() const {
-    if (form_ == ColourForm::Cube) return ColourSent::Indexed;
-    if (form_ == ColourForm::TrueColour) return ColourSent::Rgb;
+    if (encoding_.colourForm == ColourForm::Cube) return ColourSent::Indexed;
+    if (encoding_.colourForm == ColourForm::TrueColour) return ColourSent::Rgb;
     return ColourSent::Palette;
   }
 
@@ -130,9 +137,9 @@ class PresenterTest : public ::testing::Test {
     Cursor = CursorState{1, 1, false, 6, 7};
   }
 
-  TerminalEncoding encoding_ = TerminalEncoding::Utf8;
+  Encoding encoding_;
+  Presenter presenter_;
   bool linuxConsole_ = false;
-  ColourForm form_ = ColourForm::Palette;
   std::unique_ptr<EmulatedScreen> terminal_;
 };
 
@@ -199,7 +206,7 @@ TEST_F(PresenterTest, RandomChangesAndScrollsAlwaysLeaveTheTerminalShowingTheMem
           const auto top = static_cast<uint8_t>(full ? 1 : random() % ScreenRows);
           const auto bottom = static_cast<uint8_t>(full ? 23 : top + random() % 4);
           const auto left = static_cast<uint8_t>(full || random() % 2 ? 0 : random() % 80);
-          ScrollWindow(random() % 2 ? 0x06 : 0x07, static_cast<uint8_t>(random() % 3), attr, top,
+          Scroll(random() % 2 ? ScrollUpService : ScrollDownService, static_cast<uint8_t>(random() % 3), attr, top,
                        left, bottom, 79);
         } else if (kind == 3) {
           PlaceCursor(static_cast<int16_t>(row), static_cast<int16_t>(column));
@@ -212,7 +219,7 @@ TEST_F(PresenterTest, RandomChangesAndScrollsAlwaysLeaveTheTerminalShowingTheMem
           const int scrolls = 1 + static_cast<int>(random() % 3);
           for (int scroll = 0; scroll < scrolls; ++scroll) {
             const bool up = random() % 2 == 0;
-            ScrollWindow(up ? 0x06 : 0x07, 1, attr, 1, 0, 23, 79);
+            Scroll(up ? ScrollUpService : ScrollDownService, 1, attr, 1, 0, 23, 79);
             const int newRow = up ? 24 : 2;
             WriteText(newRow, 1 + static_cast<int>(random() % 40), "line " + std::to_string(step), attr);
             PlaceCursor(static_cast<int16_t>(newRow), static_cast<int16_t>(column));
@@ -221,9 +228,9 @@ TEST_F(PresenterTest, RandomChangesAndScrollsAlwaysLeaveTheTerminalShowingTheMem
         } else if (kind == 5) {
           // A repaint: the terminal may have lost its screen and its region.
           if (random() % 2 == 0)
-            ForgetTerminalScreen();
+            presenter_.shown = {};
           else
-            PresenterResized(ScreenRows, ScreenColumns);
+            PresenterResized(presenter_, ScreenRows, ScreenColumns);
         } else {
           WriteText(row, 1, std::string(80, ' '), attr);
         }
@@ -254,12 +261,24 @@ TEST_F(PresenterTest, OnlyTheChangedCellsAreSent) {
   WriteText(12, 70, "B", 0x1E);
   EXPECT_LE(Present().size(), 48u);
   ExpectTerminalShowsMemory("after the small changes");
+}
 
-  // Blanks that differ only in a foreground that does not show.
-  WriteText(14, 1, std::string(80, ' '), 0x17);
+// Blanks that differ only in a foreground that does not show send nothing,
+// and are taken as sent: else every later present would find the row
+// changed and compare it cell by cell.
+TEST_F(PresenterTest, ARowThatDiffersOnlyInABlanksForegroundIsRecordedAsSent) {
+  Start(TerminalEncoding::Utf8);
+  FillTextArea(0x17);
   Present();
-  WriteText(14, 1, std::string(80, ' '), 0x1E);
+  WriteText(14, 30, std::string(40, ' '), 0x1E);
   EXPECT_EQ(Present(), "");
+  EXPECT_EQ(std::memcmp(&presenter_.shown.image[CellOffset(14, 1)], &ScreenMemory[CellOffset(14, 1)],
+                        2 * ScreenColumns),
+            0);
+  // A glyph written there later shows in its own colour.
+  WriteText(14, 40, "X", 0x1E);
+  EXPECT_NE(Present().find('X'), std::string::npos);
+  ExpectTerminalShowsMemory("after the blanks");
 }
 
 TEST_F(PresenterTest, MovingTheCursorCostsACursorMove) {
@@ -286,29 +305,29 @@ TEST_F(PresenterTest, MovingTheCursorCostsACursorMove) {
 // terminal's own; once the terminal tells its shape, the next present sets it.
 TEST_F(PresenterTest, TheCursorShapeIsSentOnlyOnceItMayBe) {
   Start(TerminalEncoding::Utf8);
-  PresenterMayShapeCursor(false);
+  presenter_.shapeAllowed = false;
   PlaceCursor(5, 11);
   SetCursorShape(6, 7);
   ShowCursor();
   EXPECT_EQ(Present().find(" q"), std::string::npos);
-  EXPECT_FALSE(PresenterChangedCursorShape());
-  PresenterMayShapeCursor(true);
+  EXPECT_FALSE(presenter_.shapeChanged);
+  presenter_.shapeAllowed = true;
   EXPECT_NE(Present().find("\x1B[3 q"), std::string::npos);
-  EXPECT_TRUE(PresenterChangedCursorShape());
+  EXPECT_TRUE(presenter_.shapeChanged);
 }
 
 TEST_F(PresenterTest, AOneRowScrollOfTheTextAreaSendsARegionScrollAndOneRow) {
   for (const bool linuxConsole : {false, true}) {
-    for (const uint8_t service : {uint8_t{0x06}, uint8_t{0x07}}) {
+    for (const uint8_t service : {ScrollUpService, ScrollDownService}) {
       Start(TerminalEncoding::Utf8, linuxConsole);
       WriteText(1, 1, std::string(80, '='), 48);
       WriteText(25, 1, std::string(80, '-'), 48);
       FillTextArea(27);
       Present();
-      ScrollWindow(service, 1, 27, 1, 0, 23, 79);
-      WriteText(service == 0x06 ? 24 : 2, 1, "The new line \xAD\xAE\xA2\xA0\xEF", 27);
+      Scroll(service, 1, 27, 1, 0, 23, 79);
+      WriteText(service == ScrollUpService ? 24 : 2, 1, "The new line \xAD\xAE\xA2\xA0\xEF", 27);
       const std::string out = Present();
-      const std::string context = std::string(service == 0x06 ? "up" : "down") +
+      const std::string context = std::string(service == ScrollUpService ? "up" : "down") +
                                   (linuxConsole ? " on the Linux console" : "");
       EXPECT_NE(out.find("\x1B[2;24r"), std::string::npos) << context;
       EXPECT_LT(out.size(), 200u) << context << ": one row, not 23";
@@ -325,7 +344,7 @@ TEST_F(PresenterTest, NoRelativeMoveCrossesTheEdgeOfAKeptScrollRegion) {
   Start(TerminalEncoding::Utf8);
   FillTextArea(27);
   Present();
-  ScrollWindow(0x06, 1, 27, 1, 0, 23, 79);
+  Scroll(ScrollUpService, 1, 27, 1, 0, 23, 79);
   WriteText(24, 1, "The new line", 27);
   const std::string scroll = Present();
   ASSERT_EQ(scroll.find("\x1B[r"), std::string::npos) << "the region is kept";
@@ -337,7 +356,7 @@ TEST_F(PresenterTest, NoRelativeMoveCrossesTheEdgeOfAKeptScrollRegion) {
   for (const char* move : {"\x1B[15B", "\x1B[24A"}) EXPECT_EQ(out.find(move), std::string::npos) << out;
   ExpectTerminalShowsMemory("after the moves");
   // Without a region the same moves are the shortest.
-  ResetPresenter(ScreenRows, ScreenColumns, false);
+  presenter_ = PresenterFor(ScreenRows, ScreenColumns, false);
   terminal_ = std::make_unique<EmulatedScreen>(ScreenRows, ScreenColumns);
   Present();
   WriteText(10, 5, "Z", 27);
@@ -350,21 +369,21 @@ TEST_F(PresenterTest, NoRelativeMoveCrossesTheEdgeOfAKeptScrollRegion) {
 // A resize (xterm then resets the region) or a resume may have changed the
 // terminal's region: the repaint resets it, and the next scroll sets it.
 TEST_F(PresenterTest, TheRegionIsSetAgainAfterTheTerminalMayHaveChangedIt) {
-  const std::pair<const char*, void (*)()> forgets[] = {
-      {"resize", [] { PresenterResized(ScreenRows, ScreenColumns); }},
-      {"resume", ForgetTerminalScreen}};
-  for (const auto& [name, forget] : forgets) {
+  for (const char* name : {"resize", "resume"}) {
     Start(TerminalEncoding::Utf8);
     FillTextArea(27);
     Present();
     for (int scroll = 0; scroll < 2; ++scroll) {
-      ScrollWindow(0x06, 1, 27, 1, 0, 23, 79);
+      Scroll(ScrollUpService, 1, 27, 1, 0, 23, 79);
       const std::string out = Present();
       EXPECT_EQ(out.find("\x1B[2;24r") != std::string::npos, scroll == 0) << name << " " << scroll;
     }
-    forget();
+    if (name == std::string("resize"))
+      PresenterResized(presenter_, ScreenRows, ScreenColumns);
+    else
+      presenter_.shown = {};
     EXPECT_EQ(Present().rfind("\x1B[r", 0), 0u) << name;
-    ScrollWindow(0x06, 1, 27, 1, 0, 23, 79);
+    Scroll(ScrollUpService, 1, 27, 1, 0, 23, 79);
     EXPECT_NE(Present().find("\x1B[2;24r"), std::string::npos) << name;
     ExpectTerminalShowsMemory(name);
   }
@@ -376,18 +395,18 @@ TEST_F(PresenterTest, ASmallTerminalShowsTheNoticeUntilItIsLargeEnough) {
   Present();
   for (const auto& [rows, columns] : {std::pair{20, 60}, {25, 79}, {24, 80}, {5, 20}}) {
     terminal_ = std::make_unique<EmulatedScreen>(rows, columns);
-    PresenterResized(rows, columns);
+    PresenterResized(presenter_, rows, columns);
     Present();
     std::string shown;
     for (int row = 1; row <= rows; ++row) shown += terminal_->Row(row) + " ";
     EXPECT_NE(shown.find("at least 80 x 25"), std::string::npos) << rows << "x" << columns << ": " << shown;
     // The program goes on drawing; nothing of it shows.
-    ScrollWindow(0x06, 1, 27, 1, 0, 23, 79);
+    Scroll(ScrollUpService, 1, 27, 1, 0, 23, 79);
     WriteText(24, 1, "hidden", 27);
     EXPECT_EQ(Present(), "");
   }
   terminal_ = std::make_unique<EmulatedScreen>(25, 80);
-  PresenterResized(25, 80);
+  PresenterResized(presenter_, 25, 80);
   Present();
   ExpectTerminalShowsMemory("enlarged again");
 }
@@ -397,7 +416,7 @@ TEST_F(PresenterTest, ALargerTerminalShowsTheScreenAtItsTopLeft) {
   std::mt19937 random(5);
   FillRandomly(random);
   Present();
-  ScrollWindow(0x06, 1, 27, 1, 0, 23, 79);
+  Scroll(ScrollUpService, 1, 27, 1, 0, 23, 79);
   WriteText(24, 1, "new", 27);
   Present();
   ExpectTerminalShowsMemory("larger terminal");
@@ -412,7 +431,7 @@ TEST_F(PresenterTest, ALargerTerminalShowsTheScreenAtItsTopLeft) {
 TEST_F(PresenterTest, TheBellRingsAtThePresent) {
   Start(TerminalEncoding::Utf8);
   Present();
-  SoundBell();
+  PresenterBell(presenter_);
   EXPECT_EQ(Present(), "\a");
 }
 

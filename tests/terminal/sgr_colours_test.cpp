@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/encoding.h"
 #include "tests/emulator/emulated_screen.h"
 
 namespace {
@@ -15,6 +15,13 @@ constexpr int Ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr ColourForm Forms[] = {ColourForm::Palette, ColourForm::BoldPalette, ColourForm::Cube,
                                 ColourForm::TrueColour};
+
+// The SGR sequence that turns the pen from `from` into `to`.
+std::string SgrChange(int from, uint8_t to, ColourForm form) {
+  std::string out;
+  AppendSgrChange(out, from, to, form);
+  return out;
+}
 
 std::string Name(ColourForm form) {
   switch (form) {

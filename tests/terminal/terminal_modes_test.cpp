@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "screen/terminal/terminal.h"
+#include "screen/terminal/environment.h"
+#include "screen/terminal/key_decoder.h"
+#include "screen/terminal/presenter.h"
+#include "screen/terminal/terminal_modes.h"
 
 namespace {
 
@@ -77,36 +80,39 @@ const std::vector<ModesCase> Cases = {
 };
 
 TEST(TerminalModes, EachModeAndTheCursorShapeGoBackAsFound) {
+  TerminalModes modes;
   for (const ModesCase& c : Cases) {
     SCOPED_TRACE(c.what);
-    StartTerminalModes(c.kind, "");
+    StartTerminalModes(modes, c.kind, "");
     std::string sent;
     for (const TerminalReport& event : c.events)
-      sent += event.kind == TerminalReport::ModeState && event.mode == 0 ? SettleTerminalModes()
-                                                                         : TerminalReported(event);
-    sent += SettleTerminalModes();
+      sent += event.kind == TerminalReport::ModeState && event.mode == 0 ? SettleTerminalModes(modes)
+                                                                         : TerminalReported(modes, event);
+    sent += SettleTerminalModes(modes);
     EXPECT_EQ(sent, c.sentWhileRunning);
-    EXPECT_EQ(TerminalGivenBack(true), Before + c.givenBack);
+    EXPECT_EQ(TerminalGivenBack(modes, true), Before + c.givenBack);
   }
 }
 
 TEST(TerminalModes, AfterAStopTheModesGivenBackAtItAreSetAgain) {
-  StartTerminalModes(Xterm, "");
-  TerminalReported(Mode(2004, 2));
-  TerminalReported(Mode(1007, 1));
-  TerminalReported(Attributes);
-  EXPECT_EQ(TerminalGivenBack(false), Before + "\x1B[?2004l\x1B[?1036l" + Leave);
-  EXPECT_EQ(ScreenTaken(),
+  TerminalModes modes;
+  StartTerminalModes(modes, Xterm, "");
+  TerminalReported(modes, Mode(2004, 2));
+  TerminalReported(modes, Mode(1007, 1));
+  TerminalReported(modes, Attributes);
+  EXPECT_EQ(TerminalGivenBack(modes, false), Before + "\x1B[?2004l\x1B[?1036l" + Leave);
+  EXPECT_EQ(ScreenTaken(modes),
             "\x1B[?1049h\x1B[?7l\x1B[?1000l\x1B[?1002l\x1B[?1003l\x1B[?1004l"
             "\x1B[?2004h\x1B[?1036h");
 }
 
 TEST(TerminalModes, TheCursorShapeIsLeftAloneWhenTheProgramNeverChangedIt) {
+  TerminalModes modes;
   for (const TerminalKind& kind : {Xterm, Kitty, LinuxConsole}) {
-    StartTerminalModes(kind, "");
-    TerminalReported(Shape("2"));
-    TerminalReported(Attributes);
-    const std::string givenBack = TerminalGivenBack(false);
+    StartTerminalModes(modes, kind, "");
+    TerminalReported(modes, Shape("2"));
+    TerminalReported(modes, Attributes);
+    const std::string givenBack = TerminalGivenBack(modes, false);
     EXPECT_EQ(givenBack.find(" q"), std::string::npos) << givenBack;
     EXPECT_EQ(givenBack.find("?0c"), std::string::npos) << givenBack;
   }
@@ -116,23 +122,25 @@ TEST(TerminalModes, TheCursorShapeIsLeftAloneWhenTheProgramNeverChangedIt) {
 // answers the shape of the active screen), the probe on the alternate
 // screen, the device attributes last: their answer fences the others.
 TEST(TerminalModes, TheStartAsksOnTheNormalScreenProbesOnTheAlternateAndEndsWithTheAttributes) {
+  TerminalModes modes;
   const std::string queries = "\x1B[?2004$p\x1B[?1007$p\x1B[?1036$p\x1BP$q q\x1B\\";
   const std::string screen = "\x1B[?1049h\x1B[?7l\x1B[?1000l\x1B[?1002l\x1B[?1003l\x1B[?1004l";
-  EXPECT_EQ(StartTerminalModes(Xterm, CharsetProbe()),
+  EXPECT_EQ(StartTerminalModes(modes, Xterm, CharsetProbe),
             queries + screen + "\x1B[1;1H\xC3\xA9\x1B[6n\x1B[1;1H\x1B[K" + "\x1B[c");
-  EXPECT_FALSE(TerminalReportsComplete());
-  TerminalReported(Attributes);
-  EXPECT_TRUE(TerminalReportsComplete());
-  EXPECT_EQ(StartTerminalModes(Xterm, ""), queries + screen + "\x1B[c");
+  EXPECT_FALSE(modes.complete);
+  TerminalReported(modes, Attributes);
+  EXPECT_TRUE(modes.complete);
+  EXPECT_EQ(StartTerminalModes(modes, Xterm, ""), queries + screen + "\x1B[c");
   // GNU screen answers no shape query and would show its body as text.
-  EXPECT_EQ(StartTerminalModes(Screen, ""),
+  EXPECT_EQ(StartTerminalModes(modes, Screen, ""),
             "\x1B[?2004$p\x1B[?1007$p\x1B[?1036$p" + screen + "\x1B[c");
 
-  EXPECT_EQ(StartTerminalModes(LinuxConsole, ""), screen);
-  EXPECT_TRUE(TerminalReportsComplete()) << "nothing to wait for";
+  EXPECT_EQ(StartTerminalModes(modes, LinuxConsole, ""), screen);
+  EXPECT_TRUE(modes.complete) << "nothing to wait for";
 }
 
 TEST(TerminalModes, TheKindOfTerminalComesFromTerm) {
+  TerminalModes modes;
   struct Case {
     const char* term;
     bool xterm, linuxConsole, gnuScreen;
@@ -161,32 +169,33 @@ TEST(TerminalModes, TheKindOfTerminalComesFromTerm) {
 // screen, st, Alacritty, Konsole), the program leaves the shape as it found
 // it.
 TEST(TerminalModes, TheCursorShapeIsChangedOnlyWhereItCanBeGivenBack) {
+  TerminalModes modes;
   for (const TerminalKind& kind : {Screen, St, Alacritty, Kitty, Xterm}) {
-    StartTerminalModes(kind, "");
-    EXPECT_FALSE(CursorShapeCanBeGivenBack());
-    TerminalReported(NoShape);
-    EXPECT_FALSE(CursorShapeCanBeGivenBack()) << "could not tell its shape";
-    TerminalReported(Shape("2"));
-    EXPECT_TRUE(CursorShapeCanBeGivenBack()) << "told its shape";
+    StartTerminalModes(modes, kind, "");
+    EXPECT_FALSE(CursorShapeCanBeGivenBack(modes));
+    TerminalReported(modes, NoShape);
+    EXPECT_FALSE(CursorShapeCanBeGivenBack(modes)) << "could not tell its shape";
+    TerminalReported(modes, Shape("2"));
+    EXPECT_TRUE(CursorShapeCanBeGivenBack(modes)) << "told its shape";
   }
-  StartTerminalModes(LinuxConsole, "");
-  EXPECT_TRUE(CursorShapeCanBeGivenBack());
+  StartTerminalModes(modes, LinuxConsole, "");
+  EXPECT_TRUE(CursorShapeCanBeGivenBack(modes));
 }
 
 // No answer, no shape: the presenter, told so at the start, sends none, and
 // neither does the way out. A told shape comes back on the normal screen.
 TEST(TerminalModes, NoShapeIsSentWithoutAnAnswerAndAToldOneComesBackAfterTheAlternateScreen) {
-  SelectEncoding(TerminalEncoding::Utf8);
+  TerminalModes modes;
   for (const bool told : {false, true}) {
     SCOPED_TRACE(told ? "told" : "not told");
-    StartTerminalModes(St, "");
-    if (told) TerminalReported(Shape("4"));
-    TerminalReported(Attributes);
-    ResetPresenter(25, 80, false);
-    PresenterMayShapeCursor(CursorShapeCanBeGivenBack());
+    StartTerminalModes(modes, St, "");
+    if (told) TerminalReported(modes, Shape("4"));
+    TerminalReported(modes, Attributes);
+    Presenter presenter = PresenterFor(25, 80, false);
+    presenter.shapeAllowed = CursorShapeCanBeGivenBack(modes);
     Cursor = CursorState{5, 5, true, 12, 13};
-    const std::string shown = PresentScreen();
-    const std::string givenBack = TerminalGivenBack(PresenterChangedCursorShape());
+    const std::string shown = PresentScreen(presenter, Encoding{});
+    const std::string givenBack = TerminalGivenBack(modes, presenter.shapeChanged);
     if (!told) {
       EXPECT_EQ(shown.find(" q"), std::string::npos);
       EXPECT_EQ(givenBack.find(" q"), std::string::npos);
@@ -202,26 +211,27 @@ TEST(TerminalModes, NoShapeIsSentWithoutAnAnswerAndAToldOneComesBackAfterTheAlte
 // libvterm, as the end-to-end tests' terminal, answers the queries: bracketed
 // paste reset (it knows the mode), 1007 and 1036 unknown, a blinking block.
 TEST(TerminalModes, LibvtermsAnswersGoThroughTheDecoder) {
+  TerminalModes modes;
   VTerm* vterm = vterm_new(25, 80);
   vterm_set_utf8(vterm, 1);
   vterm_screen_reset(vterm_obtain_screen(vterm), 1);
-  const std::string queries = StartTerminalModes(Xterm, "");
+  const std::string queries = StartTerminalModes(modes, Xterm, "");
   vterm_input_write(vterm, queries.data(), queries.size());
   char answers[256];
   const size_t length = vterm_output_read(vterm, answers, sizeof answers);
   vterm_free(vterm);
 
-  SelectEncoding(TerminalEncoding::Utf8);
-  ResetKeyDecoder();
-  ExpectTerminalAnswers();
-  FeedKeyBytes(reinterpret_cast<const uint8_t*>(answers), length, 0);
+  KeyDecoder decoder;
+  decoder.answersExpected = true;
+  FeedKeyBytes(decoder, Encoding{}, reinterpret_cast<const uint8_t*>(answers), length, 0);
   std::string sent;
   TerminalReport report{};
-  while (TakeTerminalReport(report)) sent += TerminalReported(report);
-  EXPECT_TRUE(TerminalReportsComplete());
-  EXPECT_FALSE(DecodedKeyWaiting(0)) << "an answer typed as a key";
+  while (TakeTerminalReport(decoder, report)) sent += TerminalReported(modes, report);
+  EXPECT_TRUE(modes.complete);
+  TerminalKey key{};
+  EXPECT_FALSE(PeekDecodedKey(decoder, key, 0)) << "an answer typed as a key";
   EXPECT_EQ(sent, "\x1B[?2004h");
-  EXPECT_EQ(TerminalGivenBack(true), Before + "\x1B[?2004l" + Leave + "\x1B[1 q");
+  EXPECT_EQ(TerminalGivenBack(modes, true), Before + "\x1B[?2004l" + Leave + "\x1B[1 q");
 }
 
 }  // namespace

@@ -17,9 +17,6 @@
 
 namespace {
 
-// Alt+W arrives as its scan code, which is no command of its own.
-constexpr uint8_t ScanAltW = 17;
-
 // The viewer's fixture document: contents rows 11 to 38; 3.0 (row 31) has
 // 30 lines "Текст раздела 3.0, строка k.", 4.1 (row 33) two lines.
 constexpr int16_t Entry30 = 31;
@@ -133,7 +130,7 @@ TEST_F(BrowseSearchExportTest, F7InTheContentsFindsSectionTextAndLandsOnItsEntry
 
 TEST_F(BrowseSearchExportTest, F5AndItsLetterAndAltKeysEachAppendTheBlockOfTheSection) {
   const std::vector<PcKey> keys = {ExtKey(KeyF5), CharKey('W'),  CharKey('w'),
-                                   CharKey(0x96),  CharKey(0xE6), ExtKey(ScanAltW)};
+                                   CharKey(0x96),  CharKey(0xE6), ExtKey(KeyAltW)};
   EXPECT_FALSE(BrowseWith(SectionMode, Entry41, keys));
   ASSERT_EQ(pictures.size(), keys.size() + 1);
   // The export puts the screen back itself, the browser does not redraw.
@@ -166,7 +163,7 @@ TEST_F(BrowseSearchExportTest, AKeyThatEndsTheExportPauseIsNotABrowserCommand) {
 }
 
 TEST_F(BrowseSearchExportTest, F5InTheContentsDoesNothing) {
-  EXPECT_FALSE(BrowseWith(ContentsMode, 0, {ExtKey(KeyF5), CharKey('w'), ExtKey(ScanAltW)}));
+  EXPECT_FALSE(BrowseWith(ContentsMode, 0, {ExtKey(KeyF5), CharKey('w'), ExtKey(KeyAltW)}));
   EXPECT_FALSE(std::filesystem::exists(ExportFile()));
   EXPECT_EQ(FakePauses(), 0);
   for (const Picture& picture : pictures) EXPECT_EQ(picture.screen, pictures[0].screen);

@@ -372,7 +372,7 @@ TEST_F(BrowseTest, BackspaceClosesASectionButNotTheContents) {
   LineList lines = ContentsList();
   const Outcome section = BrowseWith(lines, SectionMode, {CharKey(KeyBackspace)});
   EXPECT_TRUE(section.returned);
-  EXPECT_EQ(section.command, 27);
+  EXPECT_EQ(section.command, KeyEsc);
 
   FakeReset();
   BrowseState = BrowsePosition{0, 0, 0, 0};

@@ -26,7 +26,7 @@ TEST_F(ConsoleTest, CellOffsetFollowsThePcLayout) {
 
 TEST_F(ConsoleTest, WindowScrollUpMovesRowsAndBlanksTheIncomingOne) {
   FillRowsWithTheirNumbers();
-  ScrollWindow(0x06, 1, 0x30, 1, 0, 23, 79);
+  ScrollWindow(ScrollUpService, 1, 0x30, 1, 0, 23, 79);
   EXPECT_EQ(CharAt(1, 1), 'A');
   EXPECT_EQ(CharAt(2, 40), 'C');
   EXPECT_EQ(CharAt(23, 80), 'X');
@@ -37,7 +37,7 @@ TEST_F(ConsoleTest, WindowScrollUpMovesRowsAndBlanksTheIncomingOne) {
 
 TEST_F(ConsoleTest, WindowScrollDownMovesRowsAndBlanksTheIncomingOne) {
   FillRowsWithTheirNumbers();
-  ScrollWindow(0x07, 1, 0x30, 1, 0, 23, 79);
+  ScrollWindow(ScrollDownService, 1, 0x30, 1, 0, 23, 79);
   EXPECT_EQ(CharAt(2, 1), ' ');
   EXPECT_EQ(AttrAt(2, 1), 0x30);
   EXPECT_EQ(CharAt(3, 1), 'B');
@@ -47,7 +47,7 @@ TEST_F(ConsoleTest, WindowScrollDownMovesRowsAndBlanksTheIncomingOne) {
 
 TEST_F(ConsoleTest, WindowScrollByZeroBlanksTheWindow) {
   FillRowsWithTheirNumbers();
-  ScrollWindow(0x06, 0, 0x1B, 1, 0, 23, 79);
+  ScrollWindow(ScrollUpService, 0, 0x1B, 1, 0, 23, 79);
   for (int row = 2; row <= 24; ++row) EXPECT_EQ(TextAt(row, 1, 80), std::string(80, ' '));
   EXPECT_EQ(CharAt(1, 1), 'A');
   EXPECT_EQ(CharAt(25, 1), 'Y');
@@ -55,15 +55,15 @@ TEST_F(ConsoleTest, WindowScrollByZeroBlanksTheWindow) {
 
 TEST_F(ConsoleTest, TypedAheadKeysWaitUntilTakenAndScriptedKeysArriveOnePerWait) {
   FakeTypeAhead(CharKey('a'));
-  FakeQueueKey(ExtKey(72), 0x02);
+  FakeQueueKey(ExtKey(KeyUp), LeftShiftHeld);
   PcKey key{};
   ASSERT_TRUE(TakeKey(key));
   EXPECT_EQ(key.character, 'a');
   EXPECT_FALSE(TakeKey(key));
   WaitForKey();
   ASSERT_TRUE(TakeKey(key));
-  EXPECT_EQ(key.scanCode, 72);
-  EXPECT_EQ(ShiftState(), 0x02);
+  EXPECT_EQ(key.scanCode, KeyUp);
+  EXPECT_EQ(ShiftState(), LeftShiftHeld);
   EXPECT_THROW(WaitForKey(), FakeScriptEnded);
 }
 

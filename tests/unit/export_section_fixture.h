@@ -107,7 +107,7 @@ inline void ExportSectionTest::ExpectEachFails(const std::vector<Failure>& failu
       errorLine = TextAt(12, 29, 50);
       errorFile = TextAt(13, 36, 46);
     });
-    FakeQueueKey(CharKey(13));
+    FakeQueueKey(CharKey(KeyEnter));
     ExportSection(heading, SectionLines);
     if (failure.undo) failure.undo();
 

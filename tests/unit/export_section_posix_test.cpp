@@ -58,7 +58,7 @@ TEST_F(ExportSectionTest, AWriteThatFailsPartWayKeepsTheBytesBeforeItAndShowsThe
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
   std::string errorLine;
   FakeOnWait([&] { errorLine = TextAt(12, 29, 50); });
-  FakeQueueKey(CharKey(13));
+  FakeQueueKey(CharKey(KeyEnter));
   ExportSection(heading, SectionLines);
   setrlimit(RLIMIT_FSIZE, &size);
   std::signal(SIGXFSZ, previous);

@@ -19,12 +19,12 @@ TEST_F(ExportSectionTest, PausesOneSecondAndRestoresTheScreen) {
 }
 
 TEST_F(ExportSectionTest, AKeyDuringThePauseEndsItAndIsNotLeftForTheBrowser) {
-  FakeQueuePauseKey(CharKey(27));
-  FakeQueueKey(CharKey(13));
+  FakeQueuePauseKey(CharKey(KeyEsc));
+  FakeQueueKey(CharKey(KeyEnter));
   ExportSection(heading, SectionLines);
   CommandCode code = 0;
   WaitCommand(code);
-  EXPECT_EQ(code, 13);
+  EXPECT_EQ(code, KeyEnter);
   EXPECT_EQ(ReadBytes(exportFile), expectedBlock);
 }
 
@@ -64,7 +64,7 @@ TEST_F(ExportSectionTest, EveryFailureShowsTheErrorBoxLeavesWhatWasThereAndResto
 
 TEST_F(ExportSectionTest, AfterAFailedExportTheNextOneWritesNormally) {
   fs::create_directory(exportFile);
-  FakeQueueKey(CharKey(27));
+  FakeQueueKey(CharKey(KeyEsc));
   ExportSection(heading, SectionLines);
   fs::remove(exportFile);
   ExportSection(heading, SectionLines);

@@ -39,7 +39,7 @@ std::vector<uint8_t> HelpScreen(int16_t mode) {
   FakeOnWait([&] {
     if (shown.empty()) shown.assign(ScreenMemory, ScreenMemory + ScreenBytes);
   });
-  FakeQueueKey(CharKey(27));
+  FakeQueueKey(CharKey(KeyEsc));
   ShowHelp(mode);
   return shown;
 }
@@ -105,11 +105,11 @@ TEST_F(HelpWindowTest, ScreenUnderTheWindowAndItsShadowComesBackCellForCell) {
 TEST_F(HelpWindowTest, OnlyCommandKeysCloseTheWindow) {
   for (const uint8_t ignored : {uint8_t{'A'}, uint8_t{'5'}, uint8_t{9}})
     FakeQueueKey(CharKey(ignored));
-  FakeQueueKey(ExtKey(80));
+  FakeQueueKey(ExtKey(KeyDown));
   ShowHelp(ContentsMode);
   EXPECT_EQ(FakeWaits(), 4);
 
-  for (const PcKey closing : {CharKey(27), CharKey(13), ExtKey(59), ExtKey(80)}) {
+  for (const PcKey closing : {CharKey(KeyEsc), CharKey(KeyEnter), ExtKey(KeyF1), ExtKey(KeyDown)}) {
     FakeReset();
     FakeQueueKey(closing);
     ShowHelp(SectionMode);

@@ -12,7 +12,8 @@ class KeyInputTest : public ::testing::Test {
 };
 
 constexpr CommandCode Ignored = -1;  // WaitCommand goes on waiting
-constexpr uint8_t RightShift = 0x01, LeftShift = 0x02, Ctrl = 0x04;
+// The Shift-state byte's bit of Ctrl, which the readers ignore.
+constexpr uint8_t Ctrl = 0x04;
 
 struct KeyCase {
   const char* what;
@@ -24,44 +25,44 @@ struct KeyCase {
 };
 
 const KeyCase keyCases[] = {
-    {"W", CharKey('W'), 0, 63, 0, 'W'},
-    {"w", CharKey('w'), 0, 63, 0, 'w'},
-    {"capital Tse", CharKey(0x96), 0, 63, 0, 0x96},
-    {"small tse", CharKey(0xE6), 0, 63, 0, 0xE6},
-    {"Ctrl+Y", CharKey(25), 0, 25, 25, 0},
-    {"Esc", CharKey(27), 0, 27, 27, 0},
-    {"Enter", CharKey(13), 0, 13, 13, 0},
-    {"Backspace", CharKey(8), 0, 8, 8, 0},
-    {"Space", CharKey(32), 0, 32, 0, 32},
-    {"Tab", CharKey(9), 0, Ignored, 9, 0},
-    {"A", CharKey('A'), 0, Ignored, 0, 'A'},
-    {"1", CharKey('1'), 0, Ignored, 0, '1'},
-    {"Ctrl+A", CharKey(1), 0, Ignored, 0, 1},
-    {"Alt+255 on the keypad", CharKey(0xFF), 0, Ignored, 0, 255},
-    {"keypad Ins with Num Lock on", CharKey('0'), 0, Ignored, 0, '0'},
-    {"Shift+keypad Ins with Num Lock off, right Shift", CharKey('0'), RightShift, Ignored, 1082, 0},
-    {"Shift+keypad Ins with Num Lock off, left Shift", CharKey('0'), LeftShift, Ignored, 1082, 0},
-    {"Ins", ExtKey(82), 0, 82, 82, 0},
-    {"Shift+Ins, right Shift", ExtKey(82), RightShift, 82, 1082, 0},
-    {"Shift+Ins, left Shift", ExtKey(82), LeftShift, 82, 1082, 0},
-    {"Ctrl+Ins is no Shift+Ins", ExtKey(82), Ctrl, 82, 82, 0},
-    {"Shift+Del", ExtKey(83), LeftShift, 83, 83, 0},
-    {"Shift+A", CharKey('A'), LeftShift, Ignored, 0, 'A'},
-    {"Alt+]", ExtKey(27), 0, 0, 27, 0},
-    {"Alt+D", ExtKey(32), 0, 25, 32, 0},
-    {"Alt+W", ExtKey(17), 0, 63, 17, 0},
-    {"Alt+X", ExtKey(45), 0, 27, 45, 0},
-    {"Alt+P", ExtKey(25), 0, 25, 25, 0},
-    {"Alt+Q", ExtKey(16), 0, 16, 16, 0},
-    {"F1", ExtKey(59), 0, 59, 59, 0},
-    {"F5", ExtKey(63), 0, 63, 63, 0},
-    {"F10", ExtKey(68), 0, 68, 68, 0},
-    {"Home", ExtKey(71), 0, 71, 71, 0},
-    {"Up", ExtKey(72), 0, 72, 72, 0},
-    {"PgDn", ExtKey(81), 0, 81, 81, 0},
-    {"Del", ExtKey(83), 0, 83, 83, 0},
-    {"Ctrl+End", ExtKey(117), 0, 117, 117, 0},
-    {"Ctrl+Home", ExtKey(119), 0, 119, 119, 0},
+    {"W", CharKey('W'), 0, KeyF5, KeyNone, 'W'},
+    {"w", CharKey('w'), 0, KeyF5, KeyNone, 'w'},
+    {"capital Tse", CharKey(0x96), 0, KeyF5, KeyNone, 0x96},
+    {"small tse", CharKey(0xE6), 0, KeyF5, KeyNone, 0xE6},
+    {"Ctrl+Y", CharKey(KeyCtrlY), 0, KeyCtrlY, KeyCtrlY, 0},
+    {"Esc", CharKey(KeyEsc), 0, KeyEsc, KeyEsc, 0},
+    {"Enter", CharKey(KeyEnter), 0, KeyEnter, KeyEnter, 0},
+    {"Backspace", CharKey(KeyBackspace), 0, KeyBackspace, KeyBackspace, 0},
+    {"Space", CharKey(KeySpace), 0, KeySpace, KeyNone, ' '},
+    {"Tab", CharKey(KeyTab), 0, Ignored, KeyTab, 0},
+    {"A", CharKey('A'), 0, Ignored, KeyNone, 'A'},
+    {"1", CharKey('1'), 0, Ignored, KeyNone, '1'},
+    {"Ctrl+A", CharKey(1), 0, Ignored, KeyNone, 1},
+    {"Alt+255 on the keypad", CharKey(0xFF), 0, Ignored, KeyNone, 255},
+    {"keypad Ins with Num Lock on", CharKey('0'), 0, Ignored, KeyNone, '0'},
+    {"Shift+keypad Ins with Num Lock off, right Shift", CharKey('0'), RightShiftHeld, Ignored, KeyShiftIns, 0},
+    {"Shift+keypad Ins with Num Lock off, left Shift", CharKey('0'), LeftShiftHeld, Ignored, KeyShiftIns, 0},
+    {"Ins", ExtKey(KeyIns), 0, KeyIns, KeyIns, 0},
+    {"Shift+Ins, right Shift", ExtKey(KeyIns), RightShiftHeld, KeyIns, KeyShiftIns, 0},
+    {"Shift+Ins, left Shift", ExtKey(KeyIns), LeftShiftHeld, KeyIns, KeyShiftIns, 0},
+    {"Ctrl+Ins is no Shift+Ins", ExtKey(KeyIns), Ctrl, KeyIns, KeyIns, 0},
+    {"Shift+Del", ExtKey(KeyDel), LeftShiftHeld, KeyDel, KeyDel, 0},
+    {"Shift+A", CharKey('A'), LeftShiftHeld, Ignored, KeyNone, 'A'},
+    {"Alt+]", ExtKey(KeyAltRightBracket), 0, KeyNone, KeyAltRightBracket, 0},
+    {"Alt+D", ExtKey(KeyAltD), 0, KeyCtrlY, KeyAltD, 0},
+    {"Alt+W", ExtKey(KeyAltW), 0, KeyF5, KeyAltW, 0},
+    {"Alt+X", ExtKey(KeyAltX), 0, KeyEsc, KeyAltX, 0},
+    {"Alt+P", ExtKey(KeyAltP), 0, KeyCtrlY, KeyAltP, 0},
+    {"Alt+Q", ExtKey(KeyAltQ), 0, KeyAltQ, KeyAltQ, 0},
+    {"F1", ExtKey(KeyF1), 0, KeyF1, KeyF1, 0},
+    {"F5", ExtKey(KeyF5), 0, KeyF5, KeyF5, 0},
+    {"F10", ExtKey(KeyF10), 0, KeyF10, KeyF10, 0},
+    {"Home", ExtKey(KeyHome), 0, KeyHome, KeyHome, 0},
+    {"Up", ExtKey(KeyUp), 0, KeyUp, KeyUp, 0},
+    {"PgDn", ExtKey(KeyPgDn), 0, KeyPgDn, KeyPgDn, 0},
+    {"Del", ExtKey(KeyDel), 0, KeyDel, KeyDel, 0},
+    {"Ctrl+End", ExtKey(KeyCtrlEnd), 0, KeyCtrlEnd, KeyCtrlEnd, 0},
+    {"Ctrl+Home", ExtKey(KeyCtrlHome), 0, KeyCtrlHome, KeyCtrlHome, 0},
 };
 
 TEST_F(KeyInputTest, WaitCommandMapsEachKeyByTheCommandTable) {
@@ -70,10 +71,10 @@ TEST_F(KeyInputTest, WaitCommandMapsEachKeyByTheCommandTable) {
     FakeReset();
     FakeQueueKey(test.key, test.shift);
     // A key that is no command leaves WaitCommand waiting for the next one.
-    FakeQueueKey(CharKey(13));
+    FakeQueueKey(CharKey(KeyEnter));
     CommandCode code = -99;
     WaitCommand(code);
-    EXPECT_EQ(code, test.command == Ignored ? 13 : test.command);
+    EXPECT_EQ(code, test.command == Ignored ? CommandCode{KeyEnter} : test.command);
     EXPECT_EQ(FakeWaits(), test.command == Ignored ? 2 : 1);
   }
 }
@@ -93,21 +94,21 @@ TEST_F(KeyInputTest, ReadEditKeySplitsEachKeyIntoCommandOrCharacter) {
 }
 
 TEST_F(KeyInputTest, WaitCommandGoesOnThroughKeysThatAreNoCommand) {
-  for (const PcKey key : {CharKey('A'), CharKey('1'), CharKey(9)}) FakeQueueKey(key);
-  FakeQueueKey(ExtKey(72));
+  for (const PcKey key : {CharKey('A'), CharKey('1'), CharKey(KeyTab)}) FakeQueueKey(key);
+  FakeQueueKey(ExtKey(KeyUp));
   CommandCode code = 0;
   WaitCommand(code);
-  EXPECT_EQ(code, 72);
+  EXPECT_EQ(code, KeyUp);
   EXPECT_EQ(FakeWaits(), 4);
 }
 
 TEST_F(KeyInputTest, WaitCommandDropsEveryPaste) {
   FakePasteAhead("\x1B");     // waiting when it is called
   FakeQueuePaste("W\x1B\r");  // coming during the wait
-  FakeQueueKey(CharKey(13));
+  FakeQueueKey(CharKey(KeyEnter));
   CommandCode code = 0;
   WaitCommand(code);
-  EXPECT_EQ(code, 13);
+  EXPECT_EQ(code, KeyEnter);
   EXPECT_EQ(FakeWaits(), 2);
   std::string text;
   EXPECT_FALSE(TakePaste(text));
@@ -133,24 +134,24 @@ TEST_F(KeyInputTest, ReadEditKeyDropsKeysTypedAheadButKeepsAPasteAndReportsIt) {
 
   FakeQueueKey(CharKey('y'));
   ReadEditKey(code, character);
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, KeyNone);
   EXPECT_EQ(character, 'y') << "the key typed ahead stayed dropped";
 }
 
 TEST_F(KeyInputTest, KeysTypedAheadAreDiscardedByBothReaders) {
-  FakeTypeAhead(CharKey(13));
-  FakeTypeAhead(ExtKey(59));
-  FakeQueueKey(CharKey(27));
+  FakeTypeAhead(CharKey(KeyEnter));
+  FakeTypeAhead(ExtKey(KeyF1));
+  FakeQueueKey(CharKey(KeyEsc));
   CommandCode code = 0;
   WaitCommand(code);
-  EXPECT_EQ(code, 27);
+  EXPECT_EQ(code, KeyEsc);
 
   FakeTypeAhead(CharKey('x'));
-  FakeTypeAhead(ExtKey(82));
+  FakeTypeAhead(ExtKey(KeyIns));
   FakeQueueKey(CharKey('y'));
   int16_t character = 0;
   ReadEditKey(code, character);
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, KeyNone);
   EXPECT_EQ(character, 'y');
 }
 

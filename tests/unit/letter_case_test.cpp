@@ -24,13 +24,13 @@ std::string AllBytes() {
 const std::string Example = "\xF0\xAB\xAA\xA0, \x90\xA0\xA7\xA4\xA5\xAB 3.1: echo \xCD \xF2\xF3";
 
 TEST(ConvertCaseTest, ConvertsTheWorkedExample) {
-  EXPECT_EQ(Converted(Example, 1), "\xF0\x8B\x8A\x80, \x90\x80\x87\x84\x85\x8B 3.1: ECHO \xCD \xF2\xF3");
-  EXPECT_EQ(Converted(Example, 0), "\xF1\xAB\xAA\xA0, \xE0\xA0\xA7\xA4\xA5\xAB 3.1: echo \xCD \xF2\xF3");
+  EXPECT_EQ(Converted(Example, Capitals), "\xF0\x8B\x8A\x80, \x90\x80\x87\x84\x85\x8B 3.1: ECHO \xCD \xF2\xF3");
+  EXPECT_EQ(Converted(Example, SmallLetters), "\xF1\xAB\xAA\xA0, \xE0\xA0\xA7\xA4\xA5\xAB 3.1: echo \xCD \xF2\xF3");
 }
 
 TEST(ConvertCaseTest, OnlyTheLowByteOfTheModeCounts) {
-  const std::string capitals = Converted(Example, 1);
-  const std::string smalls = Converted(Example, 0);
+  const std::string capitals = Converted(Example, Capitals);
+  const std::string smalls = Converted(Example, SmallLetters);
   const std::vector<std::pair<int16_t, std::string>> cases = {
       {3, capitals}, {-1, capitals}, {255, capitals}, {257, capitals}, {256, smalls}, {-256, smalls}};
   for (const auto& [mode, expected] : cases) EXPECT_EQ(Converted(Example, mode), expected) << mode;
@@ -39,25 +39,25 @@ TEST(ConvertCaseTest, OnlyTheLowByteOfTheModeCounts) {
 
 TEST(ConvertCaseTest, ModeTwoCapitalisesTheFirstLetterAfterEveryNonLetter) {
   // "ёЛКА,раздел  ПЯТЬ" -> "Ёлка,Раздел  Пять"
-  EXPECT_EQ(Converted("\xF1\x8B\x8A\x80,\xE0\xA0\xA7\xA4\xA5\xAB  \x8F\x9F\x92\x9C", 2),
+  EXPECT_EQ(Converted("\xF1\x8B\x8A\x80,\xE0\xA0\xA7\xA4\xA5\xAB  \x8F\x9F\x92\x9C", WordCapitals),
             "\xF0\xAB\xAA\xA0,\x90\xA0\xA7\xA4\xA5\xAB  \x8F\xEF\xE2\xEC");
-  EXPECT_EQ(Converted("hELLO wORLD-x 2go", 2), "Hello World-X 2Go");
+  EXPECT_EQ(Converted("hELLO wORLD-x 2go", WordCapitals), "Hello World-X 2Go");
   // The pseudo-graphics are no letters, so a letter after one is a capital.
-  EXPECT_EQ(Converted("a\xCD" "b\xF2" "c", 2), "A\xCD" "B\xF2" "C");
+  EXPECT_EQ(Converted("a\xCD" "b\xF2" "c", WordCapitals), "A\xCD" "B\xF2" "C");
 }
 
 TEST(ConvertCaseTest, KeepsLengthTrailingBlanksAndTextAlreadyInCase) {
   std::string empty;
-  ConvertCase(empty, 1);
+  ConvertCase(empty, Capitals);
   EXPECT_EQ(empty, "");
   const std::string record = "echo" + std::string(76, ' ');
-  EXPECT_EQ(Converted(record, 1), "ECHO" + std::string(76, ' '));
-  const std::string capitals = Converted(AllBytes(), 1);
-  const std::string smalls = Converted(AllBytes(), 0);
-  EXPECT_EQ(Converted(capitals, 1), capitals);
-  EXPECT_EQ(Converted(smalls, 0), smalls);
-  EXPECT_EQ(Converted(capitals, 0), smalls);
-  EXPECT_EQ(Converted(smalls, 1), capitals);
+  EXPECT_EQ(Converted(record, Capitals), "ECHO" + std::string(76, ' '));
+  const std::string capitals = Converted(AllBytes(), Capitals);
+  const std::string smalls = Converted(AllBytes(), SmallLetters);
+  EXPECT_EQ(Converted(capitals, Capitals), capitals);
+  EXPECT_EQ(Converted(smalls, SmallLetters), smalls);
+  EXPECT_EQ(Converted(capitals, SmallLetters), smalls);
+  EXPECT_EQ(Converted(smalls, Capitals), capitals);
 }
 
 TEST(ConvertCaseTest, NeverChangesPseudoGraphicsOrTheBytesFromF2h) {
@@ -83,8 +83,8 @@ TEST(ConvertCaseTest, AgreesWithUnicodeCaseMappingBelowF2h) {
   for (int code = 0; code < 0xF2; ++code) {
     const unsigned char byte = static_cast<unsigned char>(code);
     const std::string text(1, static_cast<char>(byte));
-    EXPECT_EQ(static_cast<unsigned char>(Converted(text, 1)[0]), UnicodeCaseOf(byte, true)) << code;
-    EXPECT_EQ(static_cast<unsigned char>(Converted(text, 0)[0]), UnicodeCaseOf(byte, false)) << code;
+    EXPECT_EQ(static_cast<unsigned char>(Converted(text, Capitals)[0]), UnicodeCaseOf(byte, true)) << code;
+    EXPECT_EQ(static_cast<unsigned char>(Converted(text, SmallLetters)[0]), UnicodeCaseOf(byte, false)) << code;
     if (UnicodeCaseOf(byte, true) != UnicodeCaseOf(byte, false)) ++letters;
   }
   // A..Z, a..z, the 33 Russian letters in both cases.

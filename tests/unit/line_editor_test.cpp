@@ -35,13 +35,13 @@ Keys Extended(uint8_t scanCode) { return {{ExtKey(scanCode), 0}}; }
 Keys Pasted(const std::string& text) { return {{PcKey{}, 0, text}}; }
 Keys Character(uint8_t code) { return {{CharKey(code), 0}}; }
 
-const Keys Left = Extended(75), Right = Extended(77), Home = Extended(71), End = Extended(79);
-const Keys Del = Extended(83), Up = Extended(72), PgDn = Extended(81), Ins = Extended(82);
-const Keys F1 = Extended(59), F10 = Extended(68), AltX = Extended(45), F11 = Extended(133);
-const Keys CtrlLeft = Extended(115), CtrlHome = Extended(119);
-const Keys Tab = Character(9), Backspace = Character(8), Enter = Character(13);
-const Keys Esc = Character(27), CtrlY = Character(25);
-const Keys ShiftIns = {{ExtKey(82), 0x02}};
+const Keys Left = Extended(KeyLeft), Right = Extended(KeyRight), Home = Extended(KeyHome), End = Extended(KeyEnd);
+const Keys Del = Extended(KeyDel), Up = Extended(KeyUp), PgDn = Extended(KeyPgDn), Ins = Extended(KeyIns);
+const Keys F1 = Extended(KeyF1), F10 = Extended(KeyF10), AltX = Extended(KeyAltX), F11 = Extended(KeyF11);
+const Keys CtrlLeft = Extended(KeyCtrlLeft), CtrlHome = Extended(KeyCtrlHome);
+const Keys Tab = Character(KeyTab), Backspace = Character(KeyBackspace), Enter = Character(KeyEnter);
+const Keys Esc = Character(KeyEsc), CtrlY = Character(KeyCtrlY);
+const Keys ShiftIns = {{ExtKey(KeyIns), LeftShiftHeld}};
 
 struct EditCase {
   const char* name;
@@ -56,55 +56,55 @@ struct EditCase {
 };
 
 const std::vector<EditCase> EditCases = {
-    {"typing at once replaces the text", 64, "hello", Typed("x") + Enter, "x", 13, 2, 0, "x    "},
-    {"a cursor key first makes typing insert", 64, "hello", Right + Typed("x") + Enter, "hxello", 13, 3, 0, "hxello"},
-    {"backspace on cell 1 touches the field", 64, "hello", Backspace + Typed("x") + Enter, "xhello", 13, 2, 0, "xhello"},
-    {"del does not touch the field", 64, "hello", Del + Typed("x") + Enter, "x", 13, 2, 0, "x    "},
-    {"typing into an empty field", 64, "", Typed("abc") + Enter, "abc", 13, 4, 0, "abc"},
-    {"tab stops after the text", 64, "abc", Tab + Enter, "abc", 13, 4, 0, ""},
-    {"tab moves eight cells", 64, "abcdefghijkl", Tab + Enter, "abcdefghijkl", 13, 9, 0, ""},
-    {"end goes after the text", 64, "abc", End + Enter, "abc", 13, 4, 0, ""},
-    {"right stops after the text", 64, "abc", End + Right + Enter, "abc", 13, 4, 0, ""},
-    {"left stops on cell 1 and touches", 64, "abc", Left + Typed("x") + Enter, "xabc", 13, 2, 0, ""},
-    {"home goes to cell 1", 64, "abc", End + Home + Typed("x") + Enter, "xabc", 13, 2, 0, ""},
-    {"a full field rings and keeps its text", 5, "abcde", Typed("x") + Enter, "abcde", 13, 1, 1, "abcde"},
-    {"end on a full field stands on its last cell", 5, "abcde", End + Enter, "abcde", 13, 5, 0, ""},
-    {"tab on a full field stops on its last cell", 5, "abcde", Tab + Enter, "abcde", 13, 5, 0, ""},
+    {"typing at once replaces the text", 64, "hello", Typed("x") + Enter, "x", KeyEnter, 2, 0, "x    "},
+    {"a cursor key first makes typing insert", 64, "hello", Right + Typed("x") + Enter, "hxello", KeyEnter, 3, 0, "hxello"},
+    {"backspace on cell 1 touches the field", 64, "hello", Backspace + Typed("x") + Enter, "xhello", KeyEnter, 2, 0, "xhello"},
+    {"del does not touch the field", 64, "hello", Del + Typed("x") + Enter, "x", KeyEnter, 2, 0, "x    "},
+    {"typing into an empty field", 64, "", Typed("abc") + Enter, "abc", KeyEnter, 4, 0, "abc"},
+    {"tab stops after the text", 64, "abc", Tab + Enter, "abc", KeyEnter, 4, 0, ""},
+    {"tab moves eight cells", 64, "abcdefghijkl", Tab + Enter, "abcdefghijkl", KeyEnter, 9, 0, ""},
+    {"end goes after the text", 64, "abc", End + Enter, "abc", KeyEnter, 4, 0, ""},
+    {"right stops after the text", 64, "abc", End + Right + Enter, "abc", KeyEnter, 4, 0, ""},
+    {"left stops on cell 1 and touches", 64, "abc", Left + Typed("x") + Enter, "xabc", KeyEnter, 2, 0, ""},
+    {"home goes to cell 1", 64, "abc", End + Home + Typed("x") + Enter, "xabc", KeyEnter, 2, 0, ""},
+    {"a full field rings and keeps its text", 5, "abcde", Typed("x") + Enter, "abcde", KeyEnter, 1, 1, "abcde"},
+    {"end on a full field stands on its last cell", 5, "abcde", End + Enter, "abcde", KeyEnter, 5, 0, ""},
+    {"tab on a full field stops on its last cell", 5, "abcde", Tab + Enter, "abcde", KeyEnter, 5, 0, ""},
     {"filling the last cell keeps the cursor in the field", 5, "abcd", End + Typed("e") + Right + Enter,
-     "abcde", 13, 5, 0, "abcde"},
-    {"del on a full field then typing replaces", 5, "abcde", Del + Typed("x") + Enter, "x", 13, 2, 0, "x    "},
-    {"backspace after the text wipes the last letter", 64, "abc", End + Backspace + Enter, "ab", 13, 3, 0, "ab "},
-    {"backspace inside the text", 64, "abc", Right + Backspace + Typed("x") + Enter, "xbc", 13, 2, 0, "xbc "},
-    {"del after the text changes nothing", 64, "abc", End + Del + Enter, "abc", 13, 4, 0, "abc"},
-    {"del inside the text", 64, "abc", Right + Del + Enter, "ac", 13, 2, 0, "ac "},
-    {"backspace on an empty field", 64, "", Backspace + Enter, "", 13, 1, 0, ""},
-    {"blanks of a replacement count as text", 64, "abc", Typed("x") + End + Typed("y") + Enter, "x   y", 13, 6, 0,
+     "abcde", KeyEnter, 5, 0, "abcde"},
+    {"del on a full field then typing replaces", 5, "abcde", Del + Typed("x") + Enter, "x", KeyEnter, 2, 0, "x    "},
+    {"backspace after the text wipes the last letter", 64, "abc", End + Backspace + Enter, "ab", KeyEnter, 3, 0, "ab "},
+    {"backspace inside the text", 64, "abc", Right + Backspace + Typed("x") + Enter, "xbc", KeyEnter, 2, 0, "xbc "},
+    {"del after the text changes nothing", 64, "abc", End + Del + Enter, "abc", KeyEnter, 4, 0, "abc"},
+    {"del inside the text", 64, "abc", Right + Del + Enter, "ac", KeyEnter, 2, 0, "ac "},
+    {"backspace on an empty field", 64, "", Backspace + Enter, "", KeyEnter, 1, 0, ""},
+    {"blanks of a replacement count as text", 64, "abc", Typed("x") + End + Typed("y") + Enter, "x   y", KeyEnter, 6, 0,
      "x   y"},
-    {"typed blanks at the end are dropped", 64, "", Typed("ab  ") + Enter, "ab", 13, 5, 0, ""},
-    {"leading blanks stay", 64, "  ab  ", Enter, "  ab", 13, 1, 0, ""},
-    {"esc returns the edited text", 64, "", Typed("ab") + Esc, "ab", 27, 3, 0, ""},
-    {"f1 ends the editing", 64, "old", Typed("ab") + F1, "ab", 59, 3, 0, ""},
-    {"f10 ends the editing", 64, "", F10, "", 68, 1, 0, ""},
-    {"up ends the editing", 64, "", Typed("ab") + Up, "ab", 72, 3, 0, ""},
-    {"pgdn ends the editing", 64, "a", PgDn, "a", 81, 1, 0, ""},
-    {"ctrl+home ends the editing", 64, "a", CtrlHome, "a", 119, 1, 0, ""},
-    {"ctrl+y ends the editing", 64, "a", CtrlY, "a", 25, 1, 0, ""},
-    {"ins ends the editing", 64, "a", Ins, "a", 82, 1, 0, ""},
-    {"shift+ins ends the editing", 64, "a", ShiftIns, "a", 1082, 1, 0, ""},
-    {"alt+x is ignored but touches", 64, "hello", AltX + Typed("x") + Enter, "xhello", 13, 2, 0, ""},
-    {"f11 is ignored but touches", 64, "hello", F11 + Typed("x") + Enter, "xhello", 13, 2, 0, ""},
-    {"ctrl+left is ignored but touches", 64, "hello", CtrlLeft + Typed("x") + Enter, "xhello", 13, 2, 0, ""},
-    {"control characters and 255 are typed", 64, "", Character(1) + Character(255) + Enter, "\x01\xFF", 13, 3,
+    {"typed blanks at the end are dropped", 64, "", Typed("ab  ") + Enter, "ab", KeyEnter, 5, 0, ""},
+    {"leading blanks stay", 64, "  ab  ", Enter, "  ab", KeyEnter, 1, 0, ""},
+    {"esc returns the edited text", 64, "", Typed("ab") + Esc, "ab", KeyEsc, 3, 0, ""},
+    {"f1 ends the editing", 64, "old", Typed("ab") + F1, "ab", KeyF1, 3, 0, ""},
+    {"f10 ends the editing", 64, "", F10, "", KeyF10, 1, 0, ""},
+    {"up ends the editing", 64, "", Typed("ab") + Up, "ab", KeyUp, 3, 0, ""},
+    {"pgdn ends the editing", 64, "a", PgDn, "a", KeyPgDn, 1, 0, ""},
+    {"ctrl+home ends the editing", 64, "a", CtrlHome, "a", KeyCtrlHome, 1, 0, ""},
+    {"ctrl+y ends the editing", 64, "a", CtrlY, "a", KeyCtrlY, 1, 0, ""},
+    {"ins ends the editing", 64, "a", Ins, "a", KeyIns, 1, 0, ""},
+    {"shift+ins ends the editing", 64, "a", ShiftIns, "a", KeyShiftIns, 1, 0, ""},
+    {"alt+x is ignored but touches", 64, "hello", AltX + Typed("x") + Enter, "xhello", KeyEnter, 2, 0, ""},
+    {"f11 is ignored but touches", 64, "hello", F11 + Typed("x") + Enter, "xhello", KeyEnter, 2, 0, ""},
+    {"ctrl+left is ignored but touches", 64, "hello", CtrlLeft + Typed("x") + Enter, "xhello", KeyEnter, 2, 0, ""},
+    {"control characters and 255 are typed", 64, "", Character(1) + Character(255) + Enter, "\x01\xFF", KeyEnter, 3,
      0, ""},
-    {"a paste replaces an untouched text", 64, "hello", Pasted("ab  cd") + Enter, "ab  cd", 13, 7, 0,
+    {"a paste replaces an untouched text", 64, "hello", Pasted("ab  cd") + Enter, "ab  cd", KeyEnter, 7, 0,
      "ab  cd"},
-    {"a paste after a cursor key is inserted", 64, "hello", Right + Pasted("xy") + Enter, "hxyello", 13, 4, 0,
+    {"a paste after a cursor key is inserted", 64, "hello", Right + Pasted("xy") + Enter, "hxyello", KeyEnter, 4, 0,
      "hxyello"},
-    {"a paste goes on after typed text", 64, "", Typed("a") + Pasted("bc") + Typed("d") + Enter, "abcd", 13, 5,
+    {"a paste goes on after typed text", 64, "", Typed("a") + Pasted("bc") + Typed("d") + Enter, "abcd", KeyEnter, 5,
      0, "abcd"},
-    {"a paste is cut to the field without a bell", 5, "ab", End + Pasted("cdefgh") + Enter, "abcde", 13, 5, 0,
+    {"a paste is cut to the field without a bell", 5, "ab", End + Pasted("cdefgh") + Enter, "abcde", KeyEnter, 5, 0,
      "abcde"},
-    {"a paste into a full field changes nothing", 5, "abcde", End + Pasted("x") + Enter, "abcde", 13, 5, 0,
+    {"a paste into a full field changes nothing", 5, "abcde", End + Pasted("x") + Enter, "abcde", KeyEnter, 5, 0,
      "abcde"},
 };
 
@@ -155,7 +155,7 @@ TEST_F(LineEditorTest, WritesInTheFieldColourAndShowsAnUnderlineCursorWhileWaiti
   DrawField(64);
   ScreenMemory[CellOffset(FieldRow, FieldColumn + 64) + 1] = 27;
   FakeQueueKey(CharKey('a'));
-  FakeQueueKey(CharKey(13));
+  FakeQueueKey(CharKey(KeyEnter));
   bool shownAsUnderline = true;
   FakeOnWait([&] {
     shownAsUnderline = shownAsUnderline && Cursor.visible && Cursor.row == FieldRow &&
@@ -175,7 +175,7 @@ TEST_F(LineEditorTest, OffersTheEntryTextInTheField) {
   DrawField(64);
   std::string seen;
   FakeOnWait([&] { seen = TextAt(FieldRow, FieldColumn, FieldColumn + 6); });
-  FakeQueueKey(CharKey(27));
+  FakeQueueKey(CharKey(KeyEsc));
   std::string text = "abc";
   CommandCode code = 0;
   EditLine(FieldRow, FieldColumn, 64, text, code);

@@ -26,7 +26,7 @@ class LoadDocumentTest : public ::testing::Test {
 };
 
 TEST_F(LoadDocumentTest, FailedLoadShowsTheErrorBoxThenTheExitScreen) {
-  FakeQueueKey(CharKey(13));
+  FakeQueueKey(CharKey(KeyEnter));
   std::string title, line1, line2;
   FakeOnWait([&] {
     title = TextAt(11, 38, 43);

@@ -236,12 +236,12 @@ TEST_F(ScreenRectsTest, VerticalScrollsMoveTheTextAreaThroughTheWindowService) {
     char row2, row3, row23, row24;  // ' ' for a blanked row
   };
   const Case cases[] = {
-      {0x0601, 'C', 'D', 'X', ' '},
-      {0x0701, ' ', 'B', 'V', 'W'},
-      {0x0617, ' ', ' ', ' ', ' '},
-      {0x0600, ' ', ' ', ' ', ' '},
-      {0x0700, ' ', ' ', ' ', ' '},
-      {0x0603, 'E', 'F', ' ', ' '},
+      {ScrollUp + 1, 'C', 'D', 'X', ' '},
+      {ScrollDown + 1, ' ', 'B', 'V', 'W'},
+      {ScrollUp + 23, ' ', ' ', ' ', ' '},
+      {ScrollUp, ' ', ' ', ' ', ' '},
+      {ScrollDown, ' ', ' ', ' ', ' '},
+      {ScrollUp + 3, 'E', 'F', ' ', ' '},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.function);

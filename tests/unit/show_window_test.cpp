@@ -123,7 +123,7 @@ TEST_F(ShowWindowTest, EmptyInfoBoxKeepsItsMinimumSize) {
 
 TEST_F(ShowWindowTest, ErrorBoxStandsOneColumnFurtherLeftAndWaitsForACommand) {
   FakeQueueKey(CharKey('A'));
-  FakeQueueKey(CharKey(13));
+  FakeQueueKey(CharKey(KeyEnter));
   ShowWindow(
       "Copy\xFF"
       "Can't writing the file\xFFquorval.txt",

@@ -55,7 +55,7 @@ bool SearchFor(const LineList& lines, int16_t mode, const std::string& text) {
 
 // F7 and Enter on the text the prompt offers.
 bool SearchAgain(const LineList& lines, int16_t mode) {
-  FakeQueueKey(CharKey(13));
+  FakeQueueKey(CharKey(KeyEnter));
   return RunSearch(lines, mode);
 }
 
@@ -155,7 +155,7 @@ TEST_F(StringSearchTest, ThePromptOffersTheSearchTextAndIsRemovedAfterwards) {
   std::memcpy(screen, ScreenMemory, ScreenBytes);
   std::string field;
   FakeOnWait([&] { field = TextAt(9, 9, 14); });
-  FakeQueueKey(CharKey(27));
+  FakeQueueKey(CharKey(KeyEsc));
   EXPECT_FALSE(RunSearch(lines, SectionMode));
   EXPECT_EQ(field, "echo  ");
   EXPECT_EQ(std::memcmp(screen, ScreenMemory, ScreenBytes), 0);
@@ -231,7 +231,7 @@ TEST_F(StringSearchTest, NothingFoundShowsTheErrorBoxOverTheInfoBoxThenRestoresT
     shownLine = TextAt(13, 25, 57);
   });
   Type("absent\r");
-  FakeQueueKey(CharKey(13));  // closes the error box
+  FakeQueueKey(CharKey(KeyEnter));  // closes the error box
   EXPECT_FALSE(RunSearch(lines, SectionMode));
   EXPECT_NE(infoLine.find("Searching for string"), std::string::npos);
   EXPECT_NE(errorLine.find("Can't find the string"), std::string::npos);
@@ -254,7 +254,7 @@ TEST_F(StringSearchTest, TheMessageShowsUpTo20CharactersWholeAndCutsLongerOnes) 
     std::string shownLine;
     FakeOnWait([&] { shownLine = TextAt(13, 1, 80); });
     Type(typed + "\r");
-    FakeQueueKey(CharKey(13));
+    FakeQueueKey(CharKey(KeyEnter));
     EXPECT_FALSE(RunSearch(lines, SectionMode));
     EXPECT_NE(shownLine.find(shown), std::string::npos);
   }
@@ -332,7 +332,7 @@ TEST_F(StringSearchTest, InASectionTheDocumentIsNotSearched) {
   const LineList section = ListOf(4);
   CursorOn(1, 4);
   Type("echo\r");
-  FakeQueueKey(CharKey(13));  // closes the error box
+  FakeQueueKey(CharKey(KeyEnter));  // closes the error box
   EXPECT_FALSE(RunSearch(section, SectionMode));
   ExpectPosition(1, 4, 2, 1);
 }

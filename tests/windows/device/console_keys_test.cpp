@@ -53,56 +53,56 @@ TEST(ConsoleKeys, KeyEventsGiveThePcKeys) {
     uint8_t shiftState;
   };
   const Case cases[] = {
-      {"F1", Event(VK_F1, 59, 0), {0, 59}, 0},
-      {"F10", Event(VK_F10, 68, 0), {0, 68}, 0},
-      {"F11 (Windows scan 87)", Event(VK_F11, 87, 0), {0, 133}, 0},
-      {"F12", Event(VK_F12, 88, 0), {0, 134}, 0},
-      {"Shift+F1", Event(VK_F1, 59, 0, Shift), {0, 84}, 2},
-      {"Ctrl+F5", Event(VK_F5, 63, 0, Ctrl), {0, 98}, 0},
-      {"Alt+F1", Event(VK_F1, 59, 0, Alt), {0, 104}, 0},
-      {"Alt before Ctrl before Shift", Event(VK_F1, 59, 0, Alt | Ctrl | Shift), {0, 104}, 2},
-      {"Ctrl before Shift", Event(VK_F1, 59, 0, Ctrl | Shift), {0, 94}, 2},
-      {"Up", Event(VK_UP, 72, 0), {0, 72}, 0},
-      {"PgDn", Event(VK_NEXT, 81, 0), {0, 81}, 0},
-      {"Home", Event(VK_HOME, 71, 0), {0, 71}, 0},
-      {"Ctrl+Home", Event(VK_HOME, 71, 0, Ctrl), {0, 119}, 0},
-      {"Ctrl+End", Event(VK_END, 79, 0, Ctrl), {0, 117}, 0},
-      {"Ctrl+Up", Event(VK_UP, 72, 0, Ctrl), {0, 141}, 0},
-      {"Shift+Ins", Event(VK_INSERT, 82, 0, Shift), {0, 82}, 2},
-      {"Del", Event(VK_DELETE, 83, 0), {0, 83}, 0},
-      {"Enter", Event(VK_RETURN, 28, L'\r'), {13, 0}, 0},
-      {"Ctrl+Enter (LF) is Enter", Event(VK_RETURN, 28, L'\n', Ctrl), {13, 0}, 0},
-      {"Alt+Enter", Event(VK_RETURN, 28, L'\r', Alt), {0, 28}, 0},
-      {"keypad Enter", Event(VK_RETURN, 28, L'\r', ENHANCED_KEY), {13, 0}, 0},
-      {"Esc, whose character is 0 under wine", Event(VK_ESCAPE, 1, 0), {27, 0}, 0},
-      {"Esc with its character", Event(VK_ESCAPE, 1, 0x1B), {27, 0}, 0},
-      {"Backspace", Event(VK_BACK, 14, 0x08), {8, 0}, 0},
-      {"Ctrl+Backspace (DEL)", Event(VK_BACK, 14, 0x7F, Ctrl), {8, 0}, 0},
-      {"Alt+Backspace", Event(VK_BACK, 14, 0x08, Alt), {0, 14}, 0},
-      {"Tab", Event(VK_TAB, 15, L'\t'), {9, 0}, 0},
-      {"Shift+Tab", Event(VK_TAB, 15, L'\t', Shift), {0, 15}, 2},
-      {"Ctrl+Tab", Event(VK_TAB, 15, 0, Ctrl), {0, 148}, 0},
-      {"Space", Event(VK_SPACE, 57, L' '), {32, 0}, 0},
-      {"a", Event('A', 30, L'a'), {'a', 0}, 0},
-      {"A", Event('A', 30, L'A', Shift), {'A', 0}, 2},
-      {"Ctrl+Y", Event('Y', 21, 0x19, Ctrl), {25, 0}, 0},
-      {"Ctrl+C, a key with processed input off", Event('C', 46, 0x03, Ctrl), {3, 0}, 0},
-      {"Ctrl+@", Event('2', 3, 0, Ctrl | Shift), {0, 3}, 2},
-      {"Alt+X", Event('X', 45, L'x', Alt), {0, 45}, 0},
-      {"Alt+W", Event('W', 17, L'w', Alt), {0, 17}, 0},
-      {"Alt+D", Event('D', 32, L'd', Alt), {0, 32}, 0},
-      {"Alt+]", Event(VK_OEM_6, 27, L']', Alt), {0, 27}, 0},
-      {"Alt+Shift+X", Event('X', 45, L'X', Alt | Shift), {0, 45}, 2},
-      {"right Alt is Alt", Event('X', 45, L'x', RIGHT_ALT_PRESSED), {0, 45}, 0},
-      {"Alt+1", Event('1', 2, L'1', Alt), {0, 120}, 0},
-      {"Alt+ч without a scan code, through the Russian layout", Event(0, 0, L'ч', Alt), {0, 45}, 0},
-      {"Alt+Ц", Event(0, 0, L'Ц', Alt | Shift), {0, 17}, 2},
-      {"Ж without a scan code, as CP866", Typed(L'Ж'), {0x86, 0}, 0},
-      {"ж", Typed(L'ж'), {0xA6, 0}, 0},
-      {"ё", Typed(L'ё'), {0xF1, 0}, 0},
-      {"the no-break space", Typed(0x00A0), {0xFF, 0}, 0},
-      {"AltGr is no modifier", Event('Q', 16, L'@', AltGr), {'@', 0}, 0},
-      {"AltGr with a Cyrillic letter", Event(0, 0, L'ы', AltGr), {0xEB, 0}, 0},
+      {"F1", Event(VK_F1, 59, 0), ExtKey(KeyF1), 0},
+      {"F10", Event(VK_F10, 68, 0), ExtKey(KeyF10), 0},
+      {"F11 (Windows scan 87)", Event(VK_F11, 87, 0), ExtKey(KeyF11), 0},
+      {"F12", Event(VK_F12, 88, 0), ExtKey(KeyF12), 0},
+      {"Shift+F1", Event(VK_F1, 59, 0, Shift), ExtKey(KeyShiftF1), LeftShiftHeld},
+      {"Ctrl+F5", Event(VK_F5, 63, 0, Ctrl), ExtKey(KeyCtrlF5), 0},
+      {"Alt+F1", Event(VK_F1, 59, 0, Alt), ExtKey(KeyAltF1), 0},
+      {"Alt before Ctrl before Shift", Event(VK_F1, 59, 0, Alt | Ctrl | Shift), ExtKey(KeyAltF1), LeftShiftHeld},
+      {"Ctrl before Shift", Event(VK_F1, 59, 0, Ctrl | Shift), ExtKey(KeyCtrlF1), LeftShiftHeld},
+      {"Up", Event(VK_UP, 72, 0), ExtKey(KeyUp), 0},
+      {"PgDn", Event(VK_NEXT, 81, 0), ExtKey(KeyPgDn), 0},
+      {"Home", Event(VK_HOME, 71, 0), ExtKey(KeyHome), 0},
+      {"Ctrl+Home", Event(VK_HOME, 71, 0, Ctrl), ExtKey(KeyCtrlHome), 0},
+      {"Ctrl+End", Event(VK_END, 79, 0, Ctrl), ExtKey(KeyCtrlEnd), 0},
+      {"Ctrl+Up", Event(VK_UP, 72, 0, Ctrl), ExtKey(KeyCtrlUp), 0},
+      {"Shift+Ins", Event(VK_INSERT, 82, 0, Shift), ExtKey(KeyIns), LeftShiftHeld},
+      {"Del", Event(VK_DELETE, 83, 0), ExtKey(KeyDel), 0},
+      {"Enter", Event(VK_RETURN, 28, L'\r'), CharKey(KeyEnter), 0},
+      {"Ctrl+Enter (LF) is Enter", Event(VK_RETURN, 28, L'\n', Ctrl), CharKey(KeyEnter), 0},
+      {"Alt+Enter", Event(VK_RETURN, 28, L'\r', Alt), ExtKey(KeyAltEnter), 0},
+      {"keypad Enter", Event(VK_RETURN, 28, L'\r', ENHANCED_KEY), CharKey(KeyEnter), 0},
+      {"Esc, whose character is 0 under wine", Event(VK_ESCAPE, 1, 0), CharKey(KeyEsc), 0},
+      {"Esc with its character", Event(VK_ESCAPE, 1, 0x1B), CharKey(KeyEsc), 0},
+      {"Backspace", Event(VK_BACK, 14, 0x08), CharKey(KeyBackspace), 0},
+      {"Ctrl+Backspace (DEL)", Event(VK_BACK, 14, 0x7F, Ctrl), CharKey(KeyBackspace), 0},
+      {"Alt+Backspace", Event(VK_BACK, 14, 0x08, Alt), ExtKey(KeyAltBackspace), 0},
+      {"Tab", Event(VK_TAB, 15, L'\t'), CharKey(KeyTab), 0},
+      {"Shift+Tab", Event(VK_TAB, 15, L'\t', Shift), ExtKey(KeyShiftTab), LeftShiftHeld},
+      {"Ctrl+Tab", Event(VK_TAB, 15, 0, Ctrl), ExtKey(KeyCtrlTab), 0},
+      {"Space", Event(VK_SPACE, 57, L' '), CharKey(KeySpace), 0},
+      {"a", Event('A', 30, L'a'), CharKey('a'), 0},
+      {"A", Event('A', 30, L'A', Shift), CharKey('A'), LeftShiftHeld},
+      {"Ctrl+Y", Event('Y', 21, 0x19, Ctrl), CharKey(KeyCtrlY), 0},
+      {"Ctrl+C, a key with processed input off", Event('C', 46, 0x03, Ctrl), CharKey(3), 0},
+      {"Ctrl+@", Event('2', 3, 0, Ctrl | Shift), ExtKey(KeyCtrlAt), LeftShiftHeld},
+      {"Alt+X", Event('X', 45, L'x', Alt), ExtKey(KeyAltX), 0},
+      {"Alt+W", Event('W', 17, L'w', Alt), ExtKey(KeyAltW), 0},
+      {"Alt+D", Event('D', 32, L'd', Alt), ExtKey(KeyAltD), 0},
+      {"Alt+]", Event(VK_OEM_6, 27, L']', Alt), ExtKey(KeyAltRightBracket), 0},
+      {"Alt+Shift+X", Event('X', 45, L'X', Alt | Shift), ExtKey(KeyAltX), LeftShiftHeld},
+      {"right Alt is Alt", Event('X', 45, L'x', RIGHT_ALT_PRESSED), ExtKey(KeyAltX), 0},
+      {"Alt+1", Event('1', 2, L'1', Alt), ExtKey(KeyAlt1), 0},
+      {"Alt+ч without a scan code, through the Russian layout", Event(0, 0, L'ч', Alt), ExtKey(KeyAltX), 0},
+      {"Alt+Ц", Event(0, 0, L'Ц', Alt | Shift), ExtKey(KeyAltW), LeftShiftHeld},
+      {"Ж without a scan code, as CP866", Typed(L'Ж'), CharKey(0x86), 0},
+      {"ж", Typed(L'ж'), CharKey(0xA6), 0},
+      {"ё", Typed(L'ё'), CharKey(0xF1), 0},
+      {"the no-break space", Typed(0x00A0), CharKey(0xFF), 0},
+      {"AltGr is no modifier", Event('Q', 16, L'@', AltGr), CharKey('@'), 0},
+      {"AltGr with a Cyrillic letter", Event(0, 0, L'ы', AltGr), CharKey(0xEB), 0},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
@@ -154,8 +154,8 @@ TEST(ConsoleKeys, KeysOfABatchCarryTheirReadAndHeldKeysRepeat) {
   EXPECT_FALSE(batch.isPaste);
   EXPECT_FALSE(batch.resized);
   ASSERT_EQ(batch.keys.size(), 4u);
-  EXPECT_EQ(batch.keys[0].key.scanCode, 80);
-  for (size_t i = 1; i < 4; ++i) EXPECT_EQ(batch.keys[i].key.scanCode, 81);
+  EXPECT_EQ(batch.keys[0].key.scanCode, KeyDown);
+  for (size_t i = 1; i < 4; ++i) EXPECT_EQ(batch.keys[i].key.scanCode, KeyPgDn);
   for (const ConsoleKey& key : batch.keys) {
     EXPECT_EQ(key.readMs, 1234);
     EXPECT_EQ(key.batch, 7u);
@@ -194,7 +194,7 @@ TEST(ConsoleKeys, OnlyTwoOrMoreCharactersWithoutOtherKeysAreAPaste) {
   batch = SortBatch(withKey.data(), withKey.size(), 0, 1);
   EXPECT_FALSE(batch.isPaste);
   ASSERT_EQ(batch.keys.size(), 3u);
-  EXPECT_EQ(batch.keys[1].key.scanCode, 80);
+  EXPECT_EQ(batch.keys[1].key.scanCode, KeyDown);
 
   // Alt with a character is a key, not text.
   std::vector<INPUT_RECORD> withAlt;
@@ -223,6 +223,26 @@ TEST(ConsoleKeys, AWindowSizeEventIsNoted) {
   const ConsoleBatch batch = SortBatch(&resize, 1, 0, 1);
   EXPECT_TRUE(batch.resized);
   EXPECT_TRUE(batch.keys.empty());
+}
+
+// What the trace says of each record, as the console gave it.
+TEST(ConsoleKeys, TheTraceTellsEachRecordAsTheConsoleGaveIt) {
+  KEY_EVENT_RECORD repeated = Event(VK_DOWN, 80, 0, ENHANCED_KEY);
+  repeated.wRepeatCount = 3;
+  INPUT_RECORD size{};
+  size.EventType = WINDOW_BUFFER_SIZE_EVENT;
+  size.Event.WindowBufferSizeEvent.dwSize = COORD{100, 30};
+  INPUT_RECORD focus{};
+  focus.EventType = FOCUS_EVENT;
+  const std::pair<INPUT_RECORD, std::string> cases[] = {
+      {Record(Event(VK_F1, 59, 0)), "key down vk 70 scan 3b char 0000 state 0000"},
+      {Record(Event(0x58, 45, L'x', Alt, false)), "key up vk 58 scan 2d char 0078 state 0002"},
+      {Record(Typed(L'\x0436')), "key down vk 00 scan 00 char 0436 state 0000"},  // ж under wine
+      {Record(repeated), "key down vk 28 scan 50 char 0000 state 0100 repeat 3"},
+      {size, "size 100 x 30"},
+      {focus, "focus out"},
+  };
+  for (const auto& [record, text] : cases) EXPECT_EQ(RecordTrace(record), text);
 }
 
 }  // namespace
