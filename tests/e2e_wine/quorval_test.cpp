@@ -157,11 +157,23 @@ std::string Differences(const std::string& shown, const std::string& expected) {
   return report;
 }
 
-#define EXPECT_SAME_PICTURE(shown, expected)                       \
-  do {                                                               \
-    const std::string shownPicture = Picture(shown);                 \
-    const std::string expectedPicture = Picture(expected);           \
-    ASSERT_TRUE(shownPicture == expectedPicture) << Differences(shownPicture, expectedPicture); \
+// Whether the two programs show the same, once both have settled. Under
+// load wine may answer a key after a pause that looks idle: a difference
+// is looked at again, for a bounded time, before it counts.
+bool SamePicture(PtyTerminal& shown, PtyTerminal& expected, std::string& differences) {
+  for (int look = 0; look < 10; ++look) {
+    if (Picture(shown) == Picture(expected)) return true;
+    shown.WaitUntilIdle();
+    expected.WaitUntilIdle();
+  }
+  differences = Differences(Picture(shown), Picture(expected));
+  return false;
+}
+
+#define EXPECT_SAME_PICTURE(shown, expected)                                  \
+  do {                                                                        \
+    std::string differences;                                                  \
+    ASSERT_TRUE(SamePicture(shown, expected, differences)) << differences;   \
   } while (false)
 
 // A key sent to programs that have settled, each waited for until it has
