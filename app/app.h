@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "document/document.h"
 
@@ -37,3 +39,17 @@ void LoadNamedDocument(LineList& lines, const std::string& path);
 // characters.
 std::string ShownFileName(const std::string& path);
 [[noreturn]] void QuitProgram();
+
+// ---- The command line -------------------------------------------------------
+
+// The whole program on its command line (the arguments after the program's
+// name, in UTF-8): a report, or the viewer; the exit status.
+int RunCommandLine(const std::vector<std::string>& arguments);
+// A report's text (UTF-8) for standard output; kept until FinishReport where
+// the system writes it in one piece.
+void ReportText(std::string_view text);
+// Ends the report: false, with why in words, when not all of it reached
+// standard output.
+bool FinishReport(std::string& why);
+// A message (UTF-8) on standard error.
+void ErrorText(std::string_view text);

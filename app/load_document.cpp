@@ -4,6 +4,7 @@
 #include "config/config.h"
 #include "dialogs/dialogs.h"
 #include "document/document.h"
+#include "screen/screen.h"
 
 namespace {
 
@@ -33,8 +34,9 @@ void LoadNamedDocument(LineList& lines, const std::string& path) {
 // A name in UTF-8, as most systems write them, shows in its own letters.
 std::string ShownFileName(const std::string& path) {
   std::string name = path;
-  while (name.size() > 1 && name.back() == '/') name.pop_back();
-  const std::size_t slash = name.rfind('/');
+  const std::string_view separators = DirectorySeparators;
+  while (name.size() > 1 && separators.find(name.back()) != std::string_view::npos) name.pop_back();
+  const std::size_t slash = name.find_last_of(DirectorySeparators);
   if (slash != std::string::npos && slash + 1 < name.size()) name = name.substr(slash + 1);
   return Cp866OfText(name).substr(0, LongestShownName);
 }

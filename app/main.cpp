@@ -1,7 +1,6 @@
 // quorval: a viewer for the echomail policy document of a FidoNet region.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+// The command line, read by each system's own entry (main_posix.cpp,
+// main_windows.cpp) and given here in UTF-8.
 #include <exception>
 #include <string>
 #include <vector>
@@ -22,8 +21,8 @@ constexpr char Usage[] =
 
 // Fits an 80 x 25 terminal with the prompt after it.
 void PrintHelp() {
-  std::fputs(Usage, stdout);
-  std::fputs(
+  ReportText(Usage);
+  ReportText(
       "\nShows the policy document k73qv.txt beside the program, or FILE (relative to\n"
       "the current directory; in UTF-8 or with line feeds alone it is converted as it\n"
       "is read), on an 80 x 25 terminal. The export quorval.txt and quorval.cfg stay\n"
@@ -39,19 +38,16 @@ void PrintHelp() {
       "                a new file TARGET (k73qv.txt here without it) in CP866 with\n"
       "                CR LF, characters CP866 lacks as the nearest it has; then\n"
       "                the check of TARGET, and its status (2: nothing written).\n"
-      "A report that cannot be written ends with status 2.\n",
-      stdout);
+      "A report that cannot be written ends with status 2.\n");
 }
 
 // Ends a report on standard output: one that could not be written whole,
 // lost to a full disk or a closed output, is a failure, so that a script
 // never goes on from a report nobody got.
 int Reported(int status) {
-  const bool flushed = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
-  const int error = errno;
-  const bool closed = std::fclose(stdout) == 0;
-  if (flushed && closed) return status;
-  std::fprintf(stderr, "quorval: cannot write the report: %s\n", std::strerror(flushed ? errno : error));
+  std::string why;
+  if (FinishReport(why)) return status;
+  ErrorText("quorval: cannot write the report: " + why + "\n");
   return 2;
 }
 
@@ -63,7 +59,7 @@ void PrintReport(const std::vector<std::string>& report) {
     for (const char byte : line) output += DeviceGlyphBytes(static_cast<uint8_t>(byte));
     output += '\n';
   }
-  std::fwrite(output.data(), 1, output.size(), stdout);
+  ReportText(output);
 }
 
 // quorval --check [FILE]
@@ -84,7 +80,7 @@ int RunImport(const std::string& source, const std::string& target) {
   std::string error;
   const int status = ImportDocument(source, target, report, error);
   PrintReport(report);
-  if (status == 2) std::fprintf(stderr, "quorval: %s\n", error.c_str());
+  if (status == 2) ErrorText("quorval: " + error + "\n");
   return status;
 }
 
@@ -111,7 +107,7 @@ int RunReport(Command command, const std::vector<std::string>& arguments) {
       PrintHelp();
       return 0;
     case Command::Version:
-      std::printf("quorval %s\n", QUORVAL_VERSION);
+      ReportText("quorval " QUORVAL_VERSION "\n");
       return 0;
     case Command::Check:
       return RunCheck(arguments.size() == 2 ? arguments[1].c_str() : nullptr);
@@ -122,17 +118,16 @@ int RunReport(Command command, const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+int RunCommandLine(const std::vector<std::string>& arguments) {
   std::string namedFile;
   const Command command = Parse(arguments, namedFile);
   if (command == Command::Wrong) {
-    std::fputs(Usage, stderr);
+    ErrorText(Usage);
     return 2;
   }
   if (command != Command::View) {
     if (!StandardOutputOpen()) {
-      std::fputs("quorval: cannot write the report: standard output is closed\n", stderr);
+      ErrorText("quorval: cannot write the report: standard output is closed\n");
       return 2;
     }
     try {
@@ -140,7 +135,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& failure) {
       // Out of memory, say: the check cannot vouch for the file (1), and
       // the import is a failure (2).
-      std::fprintf(stderr, "quorval: %s\n", failure.what());
+      ErrorText(std::string("quorval: ") + failure.what() + "\n");
       return command == Command::Check ? 1 : 2;
     }
   }

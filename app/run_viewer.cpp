@@ -1,7 +1,5 @@
 // Start-up and the main loop, which alternates between the contents list and
 // one open section until the user leaves from the contents.
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -35,7 +33,7 @@ void CreateSharedData() {
 // cannot be deleted.
 void RemoveOldExport() {
   const std::string path = ProgramDir + ExportFileName;
-  if (unlink(path.c_str()) == 0 || errno == ENOENT) return;
+  if (RemoveName(path)) return;
   FailProgram("cannot delete " + path + ": " + std::strerror(errno));
 }
 

@@ -2,16 +2,9 @@
 #include <string>
 
 #include "config/config.h"
+#include "screen/screen.h"
 
 namespace {
-
-// What ends a directory's name in a path: on Windows a backslash, and "/"
-// as well.
-#ifdef _WIN32
-constexpr char DirectorySeparators[] = "\\/";
-#else
-constexpr char DirectorySeparators[] = "/";
-#endif
 
 // A directory named QDE, or with a name that ends in -QDE (build-QDE), holds
 // the development environment: a program under it takes its files from the

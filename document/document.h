@@ -77,6 +77,12 @@ enum class FileRead { Read, CannotOpen, NotOrdinary, CannotRead };
 // more shows that the file is longer), into file.storage and file.bytes as
 // they are, Ctrl-Z and all; errno tells why it could not be opened or read.
 FileRead ReadOrdinaryFile(const std::string& path, std::size_t limit, TextFile& file);
+// Opens the file at path for ReadOrdinaryFile: a descriptor in binary mode
+// and the file's size, or why not (errno tells); never waits, and opens only
+// an ordinary file.
+FileRead OpenOrdinaryFile(const std::string& path, int& descriptor, std::size_t& size);
+// Closes what OpenOrdinaryFile opened, errno kept.
+void CloseOrdinaryFile(int descriptor);
 // Opens and reads path; false when it cannot be opened or read, or when it
 // is longer than maxSize bytes.
 bool OpenTextFile(const std::string& path, std::size_t maxSize, TextFile& file);

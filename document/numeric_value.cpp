@@ -1,11 +1,11 @@
 // The value of the number at the start of a text, read the way the BASIC
 // VAL function reads it: blanks may stand inside the number, a type mark
 // may follow it, and a text without a number is worth 0.
-#include <locale.h>
-
 #include <cerrno>
+#include <clocale>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "document/document.h"
@@ -94,17 +94,19 @@ long LeadingPower(const std::string& digits, std::size_t integerDigits, long exp
   return static_cast<long>(integerDigits) - 1 - static_cast<long>(zeros) + exponent;
 }
 
-// Digits, a point and an exponent, read by the C library in the C locale,
-// whatever the user's locale writes as its decimal point. (std::from_chars
-// would bring the maths library into the program, for its rounding-mode
-// checks: 0.4 MB of resident memory at every start.) False when the value
-// is out of range: beyond a double, or too small to be anything but 0; a
-// subnormal value is a value.
-bool ReadPlainNumber(const std::string& plain, double& number) {
-  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  if (cLocale == static_cast<locale_t>(nullptr)) return false;
+// Digits, a point and an exponent, read by the C library. It reads the
+// decimal point of its current locale, which the program never changes but
+// a library it calls might: the point is written as that locale writes it,
+// on every system. (std::from_chars would bring the maths library into the
+// program, for its rounding-mode checks: 0.4 MB of resident memory at every
+// start.) False when the value is out of range: beyond a double, or too
+// small to be anything but 0; a subnormal value is a value.
+bool ReadPlainNumber(std::string plain, double& number) {
+  const char* point = std::localeconv()->decimal_point;
+  const std::size_t at = plain.find('.');
+  if (at != std::string::npos && point != nullptr && std::strcmp(point, ".") != 0) plain.replace(at, 1, point);
   errno = 0;
-  number = strtod_l(plain.c_str(), nullptr, cLocale);
+  number = std::strtod(plain.c_str(), nullptr);
   return errno != ERANGE || (number != 0 && number <= std::numeric_limits<double>::max());
 }
 

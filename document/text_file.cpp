@@ -1,11 +1,6 @@
 // Reading text files: whole into memory, or only their start, then line by
 // line by the rules that every text file of the program follows.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "document/document.h"
@@ -60,21 +55,12 @@ std::size_t Find(std::string_view bytes, char wanted, std::size_t from, std::siz
 
 FileRead ReadOrdinaryFile(const std::string& path, std::size_t limit, TextFile& file) {
   file.bytes = {};
-  // Without O_NONBLOCK a FIFO of that name would hold the open forever;
-  // only an ordinary file is read.
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (descriptor < 0) return FileRead::CannotOpen;
-  struct stat status {};
-  FileRead result = FileRead::Read;
-  if (fstat(descriptor, &status) != 0)
-    result = FileRead::CannotRead;
-  else if (!S_ISREG(status.st_mode))
-    result = FileRead::NotOrdinary;
-  else if (!ReadUpTo(descriptor, limit, static_cast<std::size_t>(status.st_size), file))
-    result = FileRead::CannotRead;
-  const int error = errno;
-  close(descriptor);
-  errno = error;
+  int descriptor = -1;
+  std::size_t size = 0;
+  FileRead result = OpenOrdinaryFile(path, descriptor, size);
+  if (result != FileRead::Read) return result;
+  if (!ReadUpTo(descriptor, limit, size, file)) result = FileRead::CannotRead;
+  CloseOrdinaryFile(descriptor);
   if (result != FileRead::Read) file.bytes = {};
   return result;
 }

@@ -1,6 +1,6 @@
 // The two ways the program writes a file: a block appended to one that may
-// exist, and a new file that must not; and whether the report's standard
-// output is there to be written.
+// exist, and a new file that must not; the removal of a name; and whether
+// the report's standard output is there to be written.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,5 +39,7 @@ NewFile CreateFileWith(const std::string& path, std::string_view bytes) {
   errno = error;
   return NewFile::CannotWrite;
 }
+
+bool RemoveName(const std::string& path) { return unlink(path.c_str()) == 0 || errno == ENOENT; }
 
 bool StandardOutputOpen() { return fcntl(STDOUT_FILENO, F_GETFD) != -1; }

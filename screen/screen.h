@@ -191,6 +191,14 @@ std::string TrimBlanks(const std::string& text);
 
 // ---- Files ------------------------------------------------------------------
 
+// What ends a directory's name in a path: on Windows a backslash, and "/"
+// as well.
+#ifdef _WIN32
+inline constexpr char DirectorySeparators[] = "\\/";
+#else
+inline constexpr char DirectorySeparators[] = "/";
+#endif
+
 // Reads until room bytes are in or the file ends, carrying on after short
 // reads and interruptions; count tells how many came. False on an error.
 bool ReadAll(int descriptor, void* bytes, std::size_t room, std::size_t& count);
@@ -211,6 +219,10 @@ enum class NewFile { Written, Exists, CannotCreate, CannotWrite };
 // it; a file that could not be written whole is removed again. errno tells
 // why it failed.
 NewFile CreateFileWith(const std::string& path, std::string_view bytes);
+// Removes whatever stands at path, a link as a link (what it points at
+// stays); true when nothing stands there any more, also when nothing did.
+// A directory is not removed; errno tells why.
+bool RemoveName(const std::string& path);
 // Whether standard output is open: a report written to a closed one is
 // lost, and the first file the program opened would take its place.
 bool StandardOutputOpen();

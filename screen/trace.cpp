@@ -2,9 +2,7 @@
 // opened for appending, so that lines of two runs never mix within a line.
 #include "screen/trace.h"
 
-
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 
 #include "screen/pc_keyboard.h"
@@ -32,12 +30,12 @@ void Write(const std::string& line) {
 }  // namespace
 
 void StartTrace() {
-  const char* path = std::getenv("QUORVAL_TRACE");
-  if (path == nullptr || path[0] == '\0') return;
+  std::string path;
+  if (!TraceFileNamed(path)) return;
   std::string failure;
   TraceFile = OpenTraceFile(path, failure);
   if (TraceFile < 0) {
-    std::fprintf(stderr, "quorval: QUORVAL_TRACE: %s: %s\n", path, failure.c_str());
+    ReportTraceFailure("quorval: QUORVAL_TRACE: " + path + ": " + failure + "\n");
     std::exit(2);
   }
   traceStart = std::chrono::steady_clock::now();

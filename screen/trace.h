@@ -33,10 +33,15 @@ inline bool Tracing() { return TraceFile >= 0; }
 // cannot be opened, or that is no regular file, is a usage error: a message
 // on standard error and exit status 2.
 void StartTrace();
-// Opens a trace file for appending, created for the user alone, never
-// through a symbolic link where the platform can tell; -1, with the reason
-// in `failure`, when it cannot be opened or is no regular file.
-int OpenTraceFile(const char* path, std::string& failure);
+// The file QUORVAL_TRACE names, in UTF-8; false when it names none.
+bool TraceFileNamed(std::string& path);
+// Opens a trace file (a UTF-8 name) for appending, created for the user
+// alone, never through a symbolic link (on Windows, any reparse point)
+// where the platform can tell; -1, with the reason in `failure`, when it
+// cannot be opened or is no regular file.
+int OpenTraceFile(const std::string& path, std::string& failure);
+// Says on standard error why the trace cannot be written (UTF-8).
+void ReportTraceFailure(const std::string& message);
 
 // "<ms> text".
 void TraceLine(std::string_view text);

@@ -73,6 +73,13 @@ struct ConsoleInput {
 };
 extern ConsoleInput Input;
 
+// What the input trace says of a record as the console gave it, after
+// "read": a key event's virtual key, scan code, character (UTF-16) and
+// control state in hexadecimal ("key down vk 70 scan 3b char 0000 state
+// 0000"), its repeat count when above 1; a window size, focus, menu or mouse
+// event by its kind.
+std::string RecordTrace(const INPUT_RECORD& record);
+
 // ---- Presenter --------------------------------------------------------------
 
 // A changed span of a row: columns first to last (1-based), inclusive.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "screen/device.h"
+#include "screen/trace.h"
 #include "screen/windows/console.h"
 
 ConsoleInput Input;
@@ -12,6 +13,12 @@ ConsoleInput Input;
 namespace {
 
 constexpr DWORD RecordsPerRead = 512;
+
+// What a batch became, in the trace: its keys by name, or its paste.
+void TraceBatch(const ConsoleBatch& batch) {
+  for (const ConsoleKey& key : batch.keys) TraceKey(key.key, key.shiftState);
+  if (batch.isPaste) TraceLine("paste " + std::to_string(batch.paste.size()) + " bytes");
+}
 
 // Reads every record waiting now as one batch, without waiting.
 void ReadPendingInput() {
@@ -29,7 +36,10 @@ void ReadPendingInput() {
   }
   if (records.empty()) return;
   const int64_t readMs = SteadyMilliseconds();
+  if (Tracing())
+    for (const INPUT_RECORD& record : records) TraceLine("read " + RecordTrace(record));
   ConsoleBatch batch = SortBatch(records.data(), records.size(), readMs, ++Input.batches);
+  if (Tracing()) TraceBatch(batch);
   for (const ConsoleKey& key : batch.keys) Input.keys.push_back(key);
   if (batch.isPaste && !batch.paste.empty())
     Input.pastes.push_back(ConsolePaste{std::move(batch.paste), readMs, Input.batches});

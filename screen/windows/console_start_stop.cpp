@@ -16,13 +16,15 @@
 // while the main thread gives the console back, keeps the search text and
 // ends the program; returning would end it at once. Windows gives a closed
 // window about 5 s.
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "screen/cp866.h"
 #include "screen/device.h"
+#include "screen/trace.h"
 #include "screen/wide_text.h"
+#include "screen/windows_calls.h"
 #include "screen/windows/console.h"
 
 ConsoleHold Hold;
@@ -125,17 +127,7 @@ std::string EscapedReport(const std::string& report) {
   return out;
 }
 
-void WriteError(const std::string& line) {
-  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-  DWORD mode = 0, written = 0;
-  if (GetConsoleMode(error, &mode)) {
-    const std::wstring wide = WideOfUtf8(line);
-    WriteConsoleW(error, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-  } else {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
-  }
-}
+void WriteError(const std::string& line) { WriteStandardText(true, line); }
 
 }  // namespace
 
@@ -150,6 +142,7 @@ void ReadWindow() {
 }
 
 void StartDevice() {
+  StartTrace();
   Hold = {};
   Input = {};
   Hold.input = GetStdHandle(STD_INPUT_HANDLE);
@@ -176,6 +169,7 @@ void StartDevice() {
   std::set_terminate(LeaveOnTerminate);
   SetUnhandledExceptionFilter(LeaveOnFault);
   ReadWindow();
+  if (Tracing()) TraceLine("window " + std::to_string(Presenter.columns) + " x " + std::to_string(Presenter.rows));
 }
 
 void GiveBackConsole(bool exitScreen) {

@@ -22,14 +22,16 @@ std::string ReadWhole(const std::string& path) {
 
 std::string FixturePath(const std::string& fixture) { return std::string(FIXTURE_DIR) + "/" + fixture; }
 
-ProgramSandbox::ProgramSandbox() {
+ProgramSandbox::ProgramSandbox() : ProgramSandbox(QUORVAL_BINARY, "quorval") {}
+
+ProgramSandbox::ProgramSandbox(const std::string& program, const std::string& name) : programName_(name) {
   std::string pattern = (fs::temp_directory_path() / "quorval-e2e-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   directory_ = pattern;
   // Others may need to reach the directory (tests that run as another user).
   fs::permissions(directory_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
-  fs::copy_file(QUORVAL_BINARY, Program());
+  fs::copy_file(program, Program());
   fs::create_directory(Path("run"));
   fs::permissions(Path("run"), fs::perms::owner_all);
 }

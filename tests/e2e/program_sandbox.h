@@ -10,13 +10,16 @@
 class ProgramSandbox {
  public:
   ProgramSandbox();   // a new directory holding the program as "quorval"
+  // A new directory holding the given program under the given name (the
+  // Windows build's quorval.exe).
+  ProgramSandbox(const std::string& program, const std::string& name);
   ~ProgramSandbox();  // removes it with everything in it
   ProgramSandbox(const ProgramSandbox&) = delete;
   ProgramSandbox& operator=(const ProgramSandbox&) = delete;
 
   const std::string& Directory() const { return directory_; }
   std::string Path(const std::string& name) const { return directory_ + "/" + name; }
-  std::string Program() const { return Path("quorval"); }
+  std::string Program() const { return Path(programName_); }
 
   void Write(const std::string& name, const std::string& bytes) const;
   std::string Read(const std::string& name) const;
@@ -30,6 +33,7 @@ class ProgramSandbox {
 
  private:
   std::string directory_;
+  std::string programName_;
 };
 
 // The path of a fixture file, from its path under tests/fixtures.

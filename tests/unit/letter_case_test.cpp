@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
-#include <iconv.h>
-#include <locale.h>
-#include <wctype.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "screen/screen.h"
+#include "system_charset.h"
 
 namespace {
 
@@ -70,59 +68,29 @@ TEST(ConvertCaseTest, NeverChangesPseudoGraphicsOrTheBytesFromF2h) {
   }
 }
 
-// The Unicode case of a CP866 byte, through the C library's iconv and case
+// The Unicode case of a CP866 byte, through the system's CP866 and case
 // tables; the byte itself when its Unicode case has no CP866 code.
-class UnicodeCase {
- public:
-  UnicodeCase() {
-    toUnicode = iconv_open("UTF-32LE", "CP866");
-    fromUnicode = iconv_open("CP866", "UTF-32LE");
-    locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-  }
-  ~UnicodeCase() {
-    if (toUnicode != reinterpret_cast<iconv_t>(-1)) iconv_close(toUnicode);
-    if (fromUnicode != reinterpret_cast<iconv_t>(-1)) iconv_close(fromUnicode);
-    if (locale != nullptr) freelocale(locale);
-  }
-  bool Ready() const {
-    return toUnicode != reinterpret_cast<iconv_t>(-1) && fromUnicode != reinterpret_cast<iconv_t>(-1) &&
-           locale != nullptr;
-  }
-  unsigned char Of(unsigned char byte, bool capital) {
-    char in[1] = {static_cast<char>(byte)};
-    uint32_t unicode = 0;
-    if (!Convert(toUnicode, in, 1, reinterpret_cast<char*>(&unicode), 4)) return byte;
-    unicode = capital ? towupper_l(unicode, locale) : towlower_l(unicode, locale);
-    char out[1] = {0};
-    if (!Convert(fromUnicode, reinterpret_cast<char*>(&unicode), 4, out, 1)) return byte;
-    return static_cast<unsigned char>(out[0]);
-  }
-
- private:
-  static bool Convert(iconv_t converter, char* in, std::size_t inSize, char* out, std::size_t outSize) {
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    return iconv(converter, &in, &inSize, &out, &outSize) != static_cast<std::size_t>(-1) && inSize == 0;
-  }
-  iconv_t toUnicode;
-  iconv_t fromUnicode;
-  locale_t locale;
-};
+unsigned char UnicodeCaseOf(unsigned char byte, bool capital) {
+  uint32_t unicode = 0;
+  if (!SystemCp866ToUnicode(byte, unicode)) return byte;
+  uint8_t cased = byte;
+  if (!SystemUnicodeToCp866(SystemLetterCase(unicode, capital), cased)) return byte;
+  return cased;
+}
 
 TEST(ConvertCaseTest, AgreesWithUnicodeCaseMappingBelowF2h) {
-  UnicodeCase unicode;
-  ASSERT_TRUE(unicode.Ready());
   int letters = 0;
   for (int code = 0; code < 0xF2; ++code) {
     const unsigned char byte = static_cast<unsigned char>(code);
     const std::string text(1, static_cast<char>(byte));
-    EXPECT_EQ(static_cast<unsigned char>(Converted(text, Capitals)[0]), unicode.Of(byte, true)) << code;
-    EXPECT_EQ(static_cast<unsigned char>(Converted(text, SmallLetters)[0]), unicode.Of(byte, false)) << code;
-    if (unicode.Of(byte, true) != unicode.Of(byte, false)) ++letters;
+    EXPECT_EQ(static_cast<unsigned char>(Converted(text, Capitals)[0]), UnicodeCaseOf(byte, true)) << code;
+    EXPECT_EQ(static_cast<unsigned char>(Converted(text, SmallLetters)[0]), UnicodeCaseOf(byte, false)) << code;
+    if (UnicodeCaseOf(byte, true) != UnicodeCaseOf(byte, false)) ++letters;
   }
   // A..Z, a..z, the 33 Russian letters in both cases.
   EXPECT_EQ(letters, 2 * 26 + 2 * 33);
   // Unicode gives Є є Ї ї Ў ў a case; this program keeps them as they are.
-  EXPECT_EQ(unicode.Of(0xF3, true), 0xF2);
+  EXPECT_EQ(UnicodeCaseOf(0xF3, true), 0xF2);
 }
 
 TEST(TrimBlanksTest, RemovesBlanksOnlyFromTheChosenEnds) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/app.h"
 #include "config/config.h"
@@ -8,6 +10,7 @@
 #include "document/document.h"
 #include "fake/fake_device.h"
 #include "scratch_directory.h"
+#include "screen/screen.h"
 
 namespace {
 
@@ -52,6 +55,25 @@ TEST_F(LoadDocumentTest, LoadedDocumentReturnsWithoutABox) {
   EXPECT_EQ(FakeWaits(), 0);
   EXPECT_EQ(TocLines.size(), 39u);
   EXPECT_EQ(RecordText(TocLines[31]).substr(0, 4), "3.0.");
+}
+
+// A name ends at the system's separators: "/", and on Windows "\\" too.
+TEST(ShownFileNameTest, TheBoxesNameTheLastComponent) {
+  struct Case {
+    std::string path, shown;
+  };
+  std::vector<Case> cases = {
+      {"policy.txt", "policy.txt"},
+      {"docs/r97/policy.txt", "policy.txt"},
+      {"docs/r97/", "r97"},
+      {"/", "/"},
+      {std::string(70, 'x') + ".txt", std::string(60, 'x')},
+  };
+  if (std::string_view(DirectorySeparators).find('\\') != std::string_view::npos)
+    cases.insert(cases.end(), {{"C:\\docs\\policy.txt", "policy.txt"},
+                               {"C:\\docs/r97\\", "r97"},
+                               {"\\\\server\\share\\policy.txt", "policy.txt"}});
+  for (const Case& c : cases) EXPECT_EQ(ShownFileName(c.path), c.shown) << c.path;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -196,6 +197,30 @@ TEST(NumericValueTest, AShortNumberReadsAsTheFullReadingReadsIt) {
       ASSERT_EQ(Bits(shortValue), Bits(withBlank)) << '"' << number << end << "\" at " << inside;
     }
   }
+}
+
+// The C library reads the decimal point of its locale, which a library the
+// program calls might set: in a locale that writes a comma, a number reads
+// as it does in the C locale.
+TEST(NumericValueTest, ReadsTheSameInALocaleThatWritesADecimalComma) {
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  bool set = false;
+  for (const char* name : {"de_DE.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8", "German_Germany.1252", "Russian_Russia.866"})
+    if (std::setlocale(LC_NUMERIC, name) != nullptr && std::string(std::localeconv()->decimal_point) == ",") {
+      set = true;
+      break;
+    }
+  if (!set) {
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    GTEST_SKIP() << "no locale here writes a decimal comma";
+  }
+  const std::vector<ValueCase> cases = {{"1.1 Text", 1.1}, {"2.5E3", 2500}, {".5", 0.5}, {"1,5", 1}, {"1.7E308", 1.7e308}};
+  for (const ValueCase& c : cases) {
+    double value = -1;
+    EXPECT_TRUE(FullNumericValue(c.text, value)) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+  std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 }  // namespace

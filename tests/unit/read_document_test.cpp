@@ -8,6 +8,7 @@
 
 #include "config/config.h"
 #include "document/document.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -43,18 +44,10 @@ bool StoreIsEmpty() {
 
 class ReadDocumentTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quorval-doc-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    ProgramDir = dir + "/";
-  }
-  void TearDown() override {
-    ProgramDir.clear();
-    std::filesystem::remove_all(dir);
-  }
-  void Write(const std::string& bytes) { std::ofstream(dir + "/" + FileName, std::ios::binary) << bytes; }
-  std::string dir;
+  void SetUp() override { ProgramDir = directory.Prefix(); }
+  void TearDown() override { ProgramDir.clear(); }
+  void Write(const std::string& bytes) { directory.Write(FileName, bytes); }
+  ScratchDirectory directory;
 };
 
 TEST_F(ReadDocumentTest, StoresTheTitleAndTheBodyAndWritesTheHeaderRows) {

@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "document/document.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -74,18 +70,12 @@ TEST(ReadTextLineTest, ALineHasNoLengthLimit) {
 
 class OpenTextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quorval-text-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string path = dir + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
+    directory.Write(name, bytes);
+    return directory.Prefix() + name;
   }
-  std::string dir;
+  ScratchDirectory directory;
+  const std::string dir = directory.Prefix();
 };
 
 TEST_F(OpenTextFileTest, ReadsAFileUpToTheSizeLimitWhole) {
@@ -103,20 +93,25 @@ TEST_F(OpenTextFileTest, ReadsOnlyTheStartOfALongerFileAndMarksItCut) {
   ASSERT_TRUE(OpenTextFileStart(Write("fits", "0123"), 4, file));
   EXPECT_EQ(file.bytes, "0123");
   EXPECT_FALSE(file.cut);
-  EXPECT_FALSE(OpenTextFileStart(dir + "/missing", 4, file));
-  ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
-  EXPECT_FALSE(OpenTextFileStart(dir + "/fifo", 4, file));
+  EXPECT_FALSE(OpenTextFileStart(dir + "missing", 4, file));
 }
 
 TEST_F(OpenTextFileTest, RefusesWhatCannotBeReadOrIsTooLong) {
   TextFile file;
   EXPECT_FALSE(OpenTextFile(Write("long", std::string(101, 'a')), 100, file));
   EXPECT_TRUE(file.bytes.empty());
-  EXPECT_FALSE(OpenTextFile(dir + "/missing", 100, file));
+  EXPECT_FALSE(OpenTextFile(dir + "missing", 100, file));
   EXPECT_FALSE(OpenTextFile(dir, 100, file));
-  // A FIFO must not hold the open until a writer comes.
-  ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
-  EXPECT_FALSE(OpenTextFile(dir + "/fifo", 100, file));
+}
+
+// What every system reads byte for byte: the carriage returns, a Ctrl-Z and
+// what follows it, a NUL (a text mode would take the first two).
+TEST_F(OpenTextFileTest, ReadsEveryByteAsItIs) {
+  const std::string bytes = std::string("a\r\nb\x1A" "c\r\n\0d\n", 10);
+  TextFile file;
+  ASSERT_TRUE(OpenTextFile(Write("bytes", bytes), 100, file));
+  EXPECT_EQ(std::string(file.storage.get(), bytes.size()), bytes);
+  EXPECT_EQ(file.bytes, "a\r\nb");
 }
 
 }  // namespace

@@ -1,21 +1,18 @@
-// The input trace: its lines, the names it gives keys, and the files it
-// refuses to write to.
+// The input trace: its lines and the names it gives keys (the files it
+// refuses to write to are each system's own: trace_*_test.cpp).
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
 
+#include "process_calls.h"
+#include "scratch_directory.h"
 #include "screen/pc_keyboard.h"
 #include "screen/trace.h"
-#include "scratch_directory.h"
 
 namespace {
-
 
 TEST(Trace, KeysAreNamedAsAUserKnowsThem) {
   struct Case {
@@ -70,54 +67,21 @@ TEST(Trace, EachLineIsTheMillisecondsAndWhatCame) {
   ScratchDirectory scratch;
   const std::string path = scratch.Prefix() + "trace";
   scratch.Write("trace", "an earlier run\n");
-  setenv("QUORVAL_TRACE", path.c_str(), 1);
+  SetVariable("QUORVAL_TRACE", path.c_str());
   StartTrace();
-  unsetenv("QUORVAL_TRACE");
+  SetVariable("QUORVAL_TRACE", nullptr);
   ASSERT_TRUE(Tracing());
   const uint8_t read[] = {0x1B, 0x4F, 0x50};
   TraceBytes("read", read, sizeof read);
   TraceKey(ExtKey(KeyF1), 0);
   TraceLine("paste 12 bytes");
-  close(TraceFile);
+  CloseDescriptor(TraceFile);
   TraceFile = -1;
   EXPECT_TRUE(std::regex_match(FileText(path), std::regex("an earlier run\n"
                                                           "\\d+ read 1b 4f 50\n"
                                                           "\\d+ key F1\n"
                                                           "\\d+ paste 12 bytes\n")))
       << FileText(path);
-}
-
-TEST(Trace, ANewFileIsTheUsersAloneAndOnlyARegularFileIsWritten) {
-  ScratchDirectory scratch;
-  const std::string file = scratch.Prefix() + "trace";
-  std::string failure;
-  const int opened = OpenTraceFile(file.c_str(), failure);
-  ASSERT_GE(opened, 0) << failure;
-  close(opened);
-  struct stat status {};
-  ASSERT_EQ(stat(file.c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0600u);
-
-  const std::string link = scratch.Prefix() + "link", fifo = scratch.Prefix() + "fifo";
-  ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  struct Case {
-    std::string path;
-    const char* failure;
-  };
-  const Case cases[] = {
-      {link, "a symbolic link, which the trace does not follow"},
-      {fifo, "No such device or address"},  // no reader: refused, not waited on
-      {scratch.Prefix(), "Is a directory"},
-      {"/dev/null", "not a regular file"},
-      {scratch.Prefix() + "missing/trace", "No such file or directory"},
-  };
-  for (const Case& c : cases) {
-    failure.clear();
-    EXPECT_EQ(OpenTraceFile(c.path.c_str(), failure), -1) << c.path;
-    EXPECT_EQ(failure, c.failure) << c.path;
-  }
-  EXPECT_EQ(FileText(file), "") << "nothing through the link";
 }
 
 }  // namespace

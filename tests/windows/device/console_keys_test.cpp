@@ -225,4 +225,24 @@ TEST(ConsoleKeys, AWindowSizeEventIsNoted) {
   EXPECT_TRUE(batch.keys.empty());
 }
 
+// What the trace says of each record, as the console gave it.
+TEST(ConsoleKeys, TheTraceTellsEachRecordAsTheConsoleGaveIt) {
+  KEY_EVENT_RECORD repeated = Event(VK_DOWN, 80, 0, ENHANCED_KEY);
+  repeated.wRepeatCount = 3;
+  INPUT_RECORD size{};
+  size.EventType = WINDOW_BUFFER_SIZE_EVENT;
+  size.Event.WindowBufferSizeEvent.dwSize = COORD{100, 30};
+  INPUT_RECORD focus{};
+  focus.EventType = FOCUS_EVENT;
+  const std::pair<INPUT_RECORD, std::string> cases[] = {
+      {Record(Event(VK_F1, 59, 0)), "key down vk 70 scan 3b char 0000 state 0000"},
+      {Record(Event(0x58, 45, L'x', Alt, false)), "key up vk 58 scan 2d char 0078 state 0002"},
+      {Record(Typed(L'\x0436')), "key down vk 00 scan 00 char 0436 state 0000"},  // ж under wine
+      {Record(repeated), "key down vk 28 scan 50 char 0000 state 0100 repeat 3"},
+      {size, "size 100 x 30"},
+      {focus, "focus out"},
+  };
+  for (const auto& [record, text] : cases) EXPECT_EQ(RecordTrace(record), text);
+}
+
 }  // namespace

@@ -19,17 +19,11 @@
 #include "screen/device.h"
 #include "screen/screen.h"
 #include "screen/wide_text.h"
+#include "unit/under_wine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Under wine, links and reparse points behave as on Linux, not as on
-// Windows: what relies on Windows' rules for them is not tried there.
-bool UnderWine() {
-  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
 
 std::wstring Environment(const wchar_t* name) {
   wchar_t value[1024];
