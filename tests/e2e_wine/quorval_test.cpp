@@ -16,6 +16,7 @@
 
 #include "tests/e2e/program_sandbox.h"
 #include "tests/e2e/pty_terminal.h"
+#include "tests/e2e/utf8_document.h"
 
 namespace {
 
@@ -308,17 +309,6 @@ TEST_F(WindowsProgram, TheSearchTextOfOneRunIsOfferedInThePromptOfTheNext) {
   EXPECT_EQ(second.Row(17), "3.0. УСТАВ");
   EXPECT_EQ(second.CursorRow(), 17);
   Leave(second);
-}
-
-// A document as an editor saves it: UTF-8, line feeds alone.
-std::string Utf8Document() {
-  std::string text;
-  for (int k = 1; k <= 8; ++k) text += "Заголовок, строка " + std::to_string(k) + "\n";
-  for (int k = 9; k <= 35; ++k) text += "история " + std::to_string(k) + "\n";
-  text += "1.1 Положение «первое»\n";
-  text += "Текст\u00A0первого положения — строка 1.\n";
-  text += "1.2 Положение второе\n";
-  return text;
 }
 
 // The name comes from the wide command line whole, in any script.
