@@ -17,6 +17,7 @@
 #include "tests/e2e/program_sandbox.h"
 #include "tests/e2e/pty_terminal.h"
 #include "tests/e2e/utf8_document.h"
+#include "tests/emulator/emulated_screen.h"
 
 namespace {
 
@@ -95,22 +96,6 @@ class Program {
   std::unique_ptr<ProgramSandbox> sandbox_;
   std::unique_ptr<PtyTerminal> terminal_;
 };
-
-std::string Utf8(char32_t character) {
-  if (character == 0) return " ";
-  std::string bytes;
-  if (character < 0x80) {
-    bytes += static_cast<char>(character);
-  } else if (character < 0x800) {
-    bytes += static_cast<char>(0xC0 | (character >> 6));
-    bytes += static_cast<char>(0x80 | (character & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xE0 | (character >> 12));
-    bytes += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (character & 0x3F));
-  }
-  return bytes;
-}
 
 // All a user sees: every row, every cell's colours (of a blank only the
 // background, as its foreground shows nowhere), the cursor where shown; the free
