@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "document/document.h"
+#include "screen/utf8.h"
 
 namespace {
 

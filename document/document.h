@@ -182,10 +182,6 @@ struct TextForm {
   bool lineFeeds = false;
 };
 TextForm FormOfText(std::string_view bytes);
-// The character that starts at bytes[at] in UTF-8, and its length; false
-// (and a length of 1) for a byte that starts no valid character: overlong
-// forms, surrogates and values past U+10FFFF are none.
-bool DecodeUtf8(std::string_view bytes, std::size_t at, char32_t& character, std::size_t& length);
 // Whether a document in this form must be converted before it is read.
 inline bool NeedsConversion(const TextForm& form) { return form.utf8 || form.lineFeedsOnly; }
 

@@ -1,6 +1,7 @@
 // The two ways the program writes a file, on Windows: a block appended to
 // one that may exist, and a new file that must not; the removal of a name;
-// and whether the report's standard output is there to be written. Names
+// whether the report's standard output is there to be written; and the
+// write loop of a handle, which the standard streams use too. Names
 // are UTF-16 at the call. FILE_FLAG_OPEN_REPARSE_POINT opens a link (or any
 // other reparse point) itself, never what it points at, so that it can be
 // refused or removed as what it is.
@@ -17,7 +18,22 @@ namespace {
 
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// One WriteFile for the whole block, carried on only after a short one.
+bool Information(HANDLE file, BY_HANDLE_FILE_INFORMATION& information) {
+  return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) != 0;
+}
+
+// Removes the file or link the handle (opened with DELETE) is open on, by
+// the handle: whatever was put at its name meanwhile stays.
+bool RemoveOpened(HANDLE file) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = TRUE;
+  if (SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition)) return true;
+  ErrnoOfLastError();
+  return false;
+}
+
+}  // namespace
+
 bool WriteWhole(HANDLE file, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -35,22 +51,6 @@ bool WriteWhole(HANDLE file, std::string_view bytes) {
   }
   return true;
 }
-
-bool Information(HANDLE file, BY_HANDLE_FILE_INFORMATION& information) {
-  return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) != 0;
-}
-
-// Removes the file or link the handle (opened with DELETE) is open on, by
-// the handle: whatever was put at its name meanwhile stays.
-bool RemoveOpened(HANDLE file) {
-  FILE_DISPOSITION_INFO disposition{};
-  disposition.DeleteFile = TRUE;
-  if (SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition)) return true;
-  ErrnoOfLastError();
-  return false;
-}
-
-}  // namespace
 
 bool AppendToFile(const std::string& path, std::string_view bytes) {
   // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end of

@@ -36,24 +36,6 @@ bool WriteToConsole(HANDLE stream, const std::wstring& wide) {
   return true;
 }
 
-bool WriteToFile(HANDLE stream, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const auto asked = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-    DWORD written = 0;
-    if (!WriteFile(stream, bytes.data() + done, asked, &written, nullptr)) {
-      ErrnoOfLastError();
-      return false;
-    }
-    if (written == 0) {
-      errno = EIO;
-      return false;
-    }
-    done += written;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool WriteStandardText(bool toError, std::string_view utf8) {
@@ -64,5 +46,5 @@ bool WriteStandardText(bool toError, std::string_view utf8) {
   }
   DWORD mode = 0;
   if (GetConsoleMode(stream, &mode)) return WriteToConsole(stream, WideOfUtf8(utf8));
-  return WriteToFile(stream, utf8);
+  return WriteWhole(stream, utf8);
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "screen/utf8.h"
+
 namespace {
 
 void AppendUtf8(std::string& out, uint32_t code) {
@@ -37,34 +39,6 @@ void AppendUtf16(std::wstring& out, uint32_t code) {
   out += static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
 }
 
-// The character that starts at utf8[at] and the bytes it takes; U+FFFD and
-// one byte for a byte that starts none.
-uint32_t DecodeUtf8(std::string_view utf8, size_t at, size_t& used) {
-  const auto byte = [&](size_t i) { return static_cast<uint8_t>(utf8[at + i]); };
-  const uint8_t first = byte(0);
-  used = 1;
-  if (first < 0x80) return first;
-  size_t length = 0;
-  uint32_t code = 0, least = 0;
-  if (first >= 0xC2 && first <= 0xDF) {
-    length = 2, code = first & 0x1Fu, least = 0x80;
-  } else if (first >= 0xE0 && first <= 0xEF) {
-    length = 3, code = first & 0x0Fu, least = 0x800;
-  } else if (first >= 0xF0 && first <= 0xF4) {
-    length = 4, code = first & 0x07u, least = 0x10000;
-  } else {
-    return 0xFFFD;
-  }
-  if (at + length > utf8.size()) return 0xFFFD;
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0xFFFD;
-    code = (code << 6) | (byte(i) & 0x3Fu);
-  }
-  if (code < least || code > 0x10FFFF) return 0xFFFD;
-  used = length;
-  return code;
-}
-
 }  // namespace
 
 std::string Utf8OfWide(std::wstring_view wide) {
@@ -87,8 +61,10 @@ std::wstring WideOfUtf8(std::string_view utf8) {
   std::wstring out;
   out.reserve(utf8.size());
   for (size_t at = 0; at < utf8.size();) {
-    size_t used = 0;
-    AppendUtf16(out, DecodeUtf8(utf8, at, used));
+    char32_t code = 0;
+    size_t used = 1;
+    if (!DecodeUtf8(utf8, at, code, used, Surrogates::Kept)) code = 0xFFFD;
+    AppendUtf16(out, code);
     at += used;
   }
   return out;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -230,57 +231,64 @@ INSTANTIATE_TEST_SUITE_P(
                     LeftAtTheExportPath{"Fifo", Fifo}),
     [](const testing::TestParamInfo<LeftAtTheExportPath>& left) { return left.param.name; });
 
+namespace {
+
+// A file of the user's, "target", beside the document, and the viewer in
+// the section of its first entry, where a test plants a link at the export
+// path while the program runs.
+class PlantedWhileRunning : public testing::Test {
+ protected:
+  void SetUp() override {
+    sandbox.UseDocument(Document);
+    sandbox.Write("target", UsersFile);
+    terminal = std::make_unique<PtyTerminal>(sandbox.Options());
+    ASSERT_TRUE(terminal->WaitUntilIdle());
+    terminal->Send(Keys::Enter);
+    ASSERT_TRUE(terminal->WaitUntilIdle());
+  }
+
+  ProgramSandbox sandbox;
+  std::unique_ptr<PtyTerminal> terminal;
+};
+
+}  // namespace
+
 // A link put there while the program runs, to a file of the user's or to a
 // name that does not exist yet: the export neither appends to the one nor
 // creates the other.
-TEST(ExportFault, LinkPlantedAtTheExportPathWhileTheProgramRunsIsNeverWrittenThrough) {
-  ProgramSandbox sandbox;
-  sandbox.UseDocument(Document);
-  sandbox.Write("target", UsersFile);
-  PtyTerminal terminal(sandbox.Options());
-  ASSERT_TRUE(terminal.WaitUntilIdle());
-  terminal.Send(Keys::Enter);
-  ASSERT_TRUE(terminal.WaitUntilIdle());
-
+TEST_F(PlantedWhileRunning, LinkPlantedAtTheExportPathWhileTheProgramRunsIsNeverWrittenThrough) {
   for (const std::string target : {"target", "created-through-the-link"}) {
     SCOPED_TRACE(target);
     fs::remove(sandbox.Path("quorval.txt"));
     fs::create_symlink(sandbox.Path(target), sandbox.Path("quorval.txt"));
-    terminal.Send(Keys::F5);
-    ASSERT_TRUE(terminal.WaitForText(ExportError)) << terminal.ScreenText();
-    terminal.Send(Keys::Enter);
-    ASSERT_TRUE(terminal.WaitUntilIdle());
-    EXPECT_EQ(terminal.ScreenText().find(ExportError), std::string::npos);
+    terminal->Send(Keys::F5);
+    ASSERT_TRUE(terminal->WaitForText(ExportError)) << terminal->ScreenText();
+    terminal->Send(Keys::Enter);
+    ASSERT_TRUE(terminal->WaitUntilIdle());
+    EXPECT_EQ(terminal->ScreenText().find(ExportError), std::string::npos);
   }
   EXPECT_EQ(sandbox.Read("target"), UsersFile);
   EXPECT_FALSE(sandbox.Exists("created-through-the-link"));
-  terminal.Send(Keys::Esc);
-  ASSERT_TRUE(terminal.WaitUntilIdle());
-  terminal.Send(Keys::Esc);
-  EXPECT_EQ(terminal.WaitForExit(), 0);
+  terminal->Send(Keys::Esc);
+  ASSERT_TRUE(terminal->WaitUntilIdle());
+  terminal->Send(Keys::Esc);
+  EXPECT_EQ(terminal->WaitForExit(), 0);
 }
 
 // A hard link put there while the program runs shares the file of another
 // name: the block would land in it.
-TEST(ExportFault, HardLinkPlantedAtTheExportPathWhileTheProgramRunsIsNeverWrittenThrough) {
-  ProgramSandbox sandbox;
-  sandbox.UseDocument(Document);
-  sandbox.Write("target", UsersFile);
-  PtyTerminal terminal(sandbox.Options());
-  ASSERT_TRUE(terminal.WaitUntilIdle());
-  terminal.Send(Keys::Enter);
-  ASSERT_TRUE(terminal.WaitUntilIdle());
+TEST_F(PlantedWhileRunning, HardLinkPlantedAtTheExportPathWhileTheProgramRunsIsNeverWrittenThrough) {
   fs::create_hard_link(sandbox.Path("target"), sandbox.Path("quorval.txt"));
 
-  terminal.Send(Keys::F5);
-  ASSERT_TRUE(terminal.WaitForText(ExportError)) << terminal.ScreenText();
-  terminal.Send(Keys::Enter);
-  ASSERT_TRUE(terminal.WaitUntilIdle());
+  terminal->Send(Keys::F5);
+  ASSERT_TRUE(terminal->WaitForText(ExportError)) << terminal->ScreenText();
+  terminal->Send(Keys::Enter);
+  ASSERT_TRUE(terminal->WaitUntilIdle());
   EXPECT_EQ(sandbox.Read("target"), UsersFile);
-  terminal.Send(Keys::Esc);
-  ASSERT_TRUE(terminal.WaitUntilIdle());
-  terminal.Send(Keys::Esc);
-  EXPECT_EQ(terminal.WaitForExit(), 0);
+  terminal->Send(Keys::Esc);
+  ASSERT_TRUE(terminal->WaitUntilIdle());
+  terminal->Send(Keys::Esc);
+  EXPECT_EQ(terminal->WaitForExit(), 0);
 }
 
 namespace {

@@ -12,20 +12,9 @@
 #include "tests/e2e/press.h"
 #include "tests/e2e/program_sandbox.h"
 #include "tests/e2e/pty_terminal.h"
+#include "tests/e2e/utf8_document.h"
 
 namespace {
-
-// A document as an editor saves it: UTF-8, line feeds alone.
-std::string Utf8Document() {
-  std::string text;
-  for (int k = 1; k <= 8; ++k) text += "Заголовок, строка " + std::to_string(k) + "\n";
-  for (int k = 9; k <= 35; ++k) text += "история " + std::to_string(k) + "\n";
-  text += "1.1 Положение «первое»\n";
-  text += "Текст\u00A0первого положения — строка 1.\n";
-  text += "1.2 Положение второе\n";
-  text += "Текст второго положения.\n";
-  return text;
-}
 
 class NamedFileEndToEnd : public ::testing::Test {
  protected:

@@ -88,17 +88,25 @@ TEST(Signals, EveryAsynchronousTerminatingSignalRestoresTheTerminalKeepsTheMemoA
   }
 }
 
-TEST(Signals, AFaultSignalKillsTheProgramWithTheTerminalRestored) {
+// The fault signals, sent to the viewer on the document: left to the
+// sanitizers in their build, and no core files from them.
+class FaultSignals : public testing::Test {
+ protected:
+  void SetUp() override {
 #ifdef QUORVAL_SANITIZED
-  GTEST_SKIP() << "the sanitizers handle the fault signals in this build";
+    GTEST_SKIP() << "the sanitizers handle the fault signals in this build";
 #endif
-  // No core files from the faults.
-  rlimit core{};
-  getrlimit(RLIMIT_CORE, &core);
-  core.rlim_cur = 0;
-  setrlimit(RLIMIT_CORE, &core);
+    rlimit core{};
+    getrlimit(RLIMIT_CORE, &core);
+    core.rlim_cur = 0;
+    setrlimit(RLIMIT_CORE, &core);
+    sandbox.UseDocument(Document);
+  }
+
   ProgramSandbox sandbox;
-  sandbox.UseDocument(Document);
+};
+
+TEST_F(FaultSignals, AFaultSignalKillsTheProgramWithTheTerminalRestored) {
   for (const int signalNumber : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) {
     SCOPED_TRACE("signal " + std::to_string(signalNumber));
     const auto terminal = StartViewer(sandbox);
@@ -128,16 +136,7 @@ bool InTheWaitForLateAnswers(pid_t pid) {
   return number == SYS_ppoll && count == 1;
 }
 
-TEST(Signals, AFaultDuringTheExitsWaitForLateAnswersLeavesTheTerminalRestored) {
-#ifdef QUORVAL_SANITIZED
-  GTEST_SKIP() << "the sanitizers handle the fault signals in this build";
-#endif
-  rlimit core{};
-  getrlimit(RLIMIT_CORE, &core);
-  core.rlim_cur = 0;
-  setrlimit(RLIMIT_CORE, &core);
-  ProgramSandbox sandbox;
-  sandbox.UseDocument(Document);
+TEST_F(FaultSignals, AFaultDuringTheExitsWaitForLateAnswersLeavesTheTerminalRestored) {
   PtyOptions options = sandbox.Options();
   options.answerQueries = false;
   // The wait ends half a second after the start's queries: a start slowed

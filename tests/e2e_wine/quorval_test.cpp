@@ -16,6 +16,8 @@
 
 #include "tests/e2e/program_sandbox.h"
 #include "tests/e2e/pty_terminal.h"
+#include "tests/e2e/utf8_document.h"
+#include "tests/emulator/emulated_screen.h"
 
 namespace {
 
@@ -94,22 +96,6 @@ class Program {
   std::unique_ptr<ProgramSandbox> sandbox_;
   std::unique_ptr<PtyTerminal> terminal_;
 };
-
-std::string Utf8(char32_t character) {
-  if (character == 0) return " ";
-  std::string bytes;
-  if (character < 0x80) {
-    bytes += static_cast<char>(character);
-  } else if (character < 0x800) {
-    bytes += static_cast<char>(0xC0 | (character >> 6));
-    bytes += static_cast<char>(0x80 | (character & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xE0 | (character >> 12));
-    bytes += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (character & 0x3F));
-  }
-  return bytes;
-}
 
 // All a user sees: every row, every cell's colours (of a blank only the
 // background, as its foreground shows nowhere), the cursor where shown; the free
@@ -308,17 +294,6 @@ TEST_F(WindowsProgram, TheSearchTextOfOneRunIsOfferedInThePromptOfTheNext) {
   EXPECT_EQ(second.Row(17), "3.0. УСТАВ");
   EXPECT_EQ(second.CursorRow(), 17);
   Leave(second);
-}
-
-// A document as an editor saves it: UTF-8, line feeds alone.
-std::string Utf8Document() {
-  std::string text;
-  for (int k = 1; k <= 8; ++k) text += "Заголовок, строка " + std::to_string(k) + "\n";
-  for (int k = 9; k <= 35; ++k) text += "история " + std::to_string(k) + "\n";
-  text += "1.1 Положение «первое»\n";
-  text += "Текст\u00A0первого положения — строка 1.\n";
-  text += "1.2 Положение второе\n";
-  return text;
 }
 
 // The name comes from the wide command line whole, in any script.

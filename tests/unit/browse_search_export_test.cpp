@@ -11,15 +11,14 @@
 #include "dialogs/dialogs.h"
 #include "document/document.h"
 #include "fake/fake_device.h"
-#include "scratch_directory.h"
 #include "screen/screen.h"
 #include "viewer/viewer.h"
+#include "viewer_document_fixture.h"
 
 namespace {
 
-// The viewer's fixture document: contents rows 11 to 38; 3.0 (row 31) has
-// 30 lines "Текст раздела 3.0, строка k.", 4.1 (row 33) two lines.
-constexpr int16_t Entry30 = 31;
+// The viewer's fixture document: contents rows 11 to 38; 3.0 (Entry30) has
+// 30 lines, 4.1 (row 33) two lines.
 constexpr int16_t Entry41 = 33;
 
 // "СТРОКА" in CP866 capitals.
@@ -39,20 +38,8 @@ struct Picture {
   std::string screen;
 };
 
-class BrowseSearchExportTest : public ::testing::Test {
+class BrowseSearchExportTest : public ViewerDocumentTest {
  protected:
-  void SetUp() override {
-    FakeReset();
-    ColourSet = DefaultColours;
-    BrowseState = BrowsePosition{0, 0, 0, 0};
-    SearchText.clear();
-    directory.CopyIn(std::string(FIXTURE_DIR) + "/viewer/k73qv.txt", "k73qv.txt");
-    ProgramDir = directory.Prefix();
-    ASSERT_TRUE(ReadDocument(ProgramDir + "k73qv.txt", DocLines));
-    ASSERT_EQ(TocLines.size(), 39u);
-  }
-  void TearDown() override { ProgramDir.clear(); }
-
   // Browses with the keys given until they run out; pictures[k] shows the
   // browser after k keys.
   bool BrowseWith(int16_t mode, int16_t entry, const std::vector<PcKey>& keys) {
@@ -74,7 +61,6 @@ class BrowseSearchExportTest : public ::testing::Test {
 
   std::string ExportFile() const { return directory.Prefix() + "quorval.txt"; }
 
-  ScratchDirectory directory;
   std::vector<Picture> pictures;
 };
 

@@ -10,30 +10,12 @@
 #include <optional>
 #include <string>
 
+#include "memo_areas.h"
 #include "screen/screen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-using Area = std::array<uint8_t, CommAreaBytes>;
-
-const Area zeros{};
-
-Area AreaOf(const std::string& text) {
-  Area area{};
-  for (std::size_t i = 0; i < area.size() && i < text.size(); ++i) area[i] = static_cast<uint8_t>(text[i]);
-  return area;
-}
-
-const Area remembered = AreaOf("QKfind me      \xA0");
-
-Area ReadArea() {
-  Area area;
-  area.fill(0xAA);
-  ReadCommArea(area.data());
-  return area;
-}
 
 std::string FileText(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -43,8 +25,6 @@ std::string FileText(const fs::path& path) {
 void WriteFileText(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
-
-std::string AreaText(const Area& area) { return std::string(area.begin(), area.end()); }
 
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {

@@ -14,15 +14,11 @@
 #include "dialogs/dialogs.h"
 #include "document/document.h"
 #include "fake/fake_device.h"
-#include "scratch_directory.h"
 #include "screen/screen.h"
 #include "viewer/viewer.h"
+#include "viewer_document_fixture.h"
 
 namespace {
-
-// Section 3.0 of the viewer's fixture document: 30 lines "Текст раздела
-// 3.0, строка k.", contents row 31.
-constexpr int16_t Entry30 = 31;
 
 // "СТРОКА 1" in CP866 capitals: found on line 1 of 3.0 and, searching on
 // from there, next on line 10.
@@ -34,19 +30,13 @@ std::vector<FakeInput> Letters(const std::string& text) {
   return inputs;
 }
 
-class KeyBurstTest : public ::testing::Test {
+class KeyBurstTest : public ViewerDocumentTest {
  protected:
   void SetUp() override {
-    FakeReset();
-    ColourSet = DefaultColours;
-    BrowseState = BrowsePosition{0, 0, 0, 0};
-    SearchText.clear();
-    directory.CopyIn(std::string(FIXTURE_DIR) + "/viewer/k73qv.txt", "k73qv.txt");
-    ProgramDir = directory.Prefix();
-    ASSERT_TRUE(ReadDocument(ProgramDir + "k73qv.txt", DocLines));
+    ViewerDocumentTest::SetUp();
+    if (HasFatalFailure()) return;
     BuildSection(Entry30, SectionLines);
   }
-  void TearDown() override { ProgramDir.clear(); }
 
   // Browses section 3.0 with the keys scripted until they run out; the
   // cursor rows at each wait for a key.
@@ -67,8 +57,6 @@ class KeyBurstTest : public ::testing::Test {
     EXPECT_EQ(code, KeyEnter);
     return text;
   }
-
-  ScratchDirectory directory;
 };
 
 TEST_F(KeyBurstTest, FiveDownsOfOneReadMoveFiveLinesAndTheScreenIsShownAfterTheLast) {

@@ -8,29 +8,15 @@
 #include "dialogs/dialogs.h"
 #include "document/document.h"
 #include "fake/fake_device.h"
-#include "scratch_directory.h"
 #include "viewer/viewer.h"
+#include "viewer_document_fixture.h"
 
 namespace {
 
 
 // The viewer's fixture document: 38 contents rows, the last ones
 // 3.0. (row 31), 4.0. (32), its sub-entries 4.1. to 4.5. (33 to 37), 5.0. (38).
-class MainLoopTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    FakeReset();
-    ColourSet = DefaultColours;
-    BrowseState = BrowsePosition{0, 0, 0, 0};
-    directory.CopyIn(std::string(FIXTURE_DIR) + "/viewer/k73qv.txt", "k73qv.txt");
-    ProgramDir = directory.Prefix();
-    ASSERT_TRUE(ReadDocument(ProgramDir + "k73qv.txt", DocLines));
-    ASSERT_EQ(TocLines.size(), 39u);
-  }
-  void TearDown() override { ProgramDir.clear(); }
-
-  ScratchDirectory directory;
-};
+class MainLoopTest : public ViewerDocumentTest {};
 
 struct Picture {
   std::string title;

@@ -19,6 +19,7 @@
 #include "screen/device.h"
 #include "screen/screen.h"
 #include "screen/wide_text.h"
+#include "unit/memo_areas.h"
 #include "unit/under_wine.h"
 
 namespace {
@@ -142,26 +143,6 @@ TEST(SystemMemory, FreeMemoryIsPositiveAndNoMoreThanTheMachineHas) {
   EXPECT_GT(bytes, 0u);
   EXPECT_LE(bytes, status.ullTotalPhys);
 }
-
-using Area = std::array<uint8_t, CommAreaBytes>;
-
-Area AreaOf(const std::string& text) {
-  Area area{};
-  for (std::size_t i = 0; i < area.size() && i < text.size(); ++i) area[i] = static_cast<uint8_t>(text[i]);
-  return area;
-}
-
-const Area zeros{};
-const Area remembered = AreaOf("QKfind me      \xA0");
-
-Area ReadArea() {
-  Area area;
-  area.fill(0xAA);
-  ReadCommArea(area.data());
-  return area;
-}
-
-std::string AreaText(const Area& area) { return std::string(area.begin(), area.end()); }
 
 // When the machine started, in 100 ns units since 1601, as 8 bytes.
 std::string StartBytes(int64_t shiftSeconds) {
